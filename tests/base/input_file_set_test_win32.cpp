@@ -32,6 +32,17 @@ class InputSets : public testing::Test {
   int64_t blocks_ = 0;
 };
 
+// The name every reader of `path` gives the file's mutex: the path upper-cased, its
+// backslashes made "_", then "MUTEX".
+std::string MutexNameOf(const std::string& path) {
+  char upper[256];
+  lstrcpyA(upper, path.c_str());
+  CharUpperA(upper);
+  std::string name = upper;
+  for (char& c : name) c = c == '\\' ? '_' : c;
+  return name + "MUTEX";
+}
+
 std::string Packed(const std::string& folder, std::initializer_list<std::string> names) {
   std::string p = folder + "\\";
   p += static_cast<char>(names.size());
@@ -101,22 +112,12 @@ TEST_F(InputSets, OneThreadMayOpenTheSameFileTwice) {
 TEST_F(InputSets, MutexHeldByAnotherProcessFallsBackToACopyAfterTheBound) {
   const std::string path = folder / "held.bin";
   ASSERT_TRUE(WriteTestFile(path, Junk(500, 'h')));
-  char upper[256];
-  lstrcpyA(upper, path.c_str());
-  CharUpperA(upper);
-  std::string mutexName = upper;
-  for (char& c : mutexName) c = c == '\\' ? '_' : c;
-  mutexName += "MUTEX";
+  const std::string mutexName = MutexNameOf(path);
 
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, (mutexName + "DONE").c_str());
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, (mutexName + "READY").c_str());
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" --hold-mutex=" + mutexName;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+  HANDLE child = StartSelf("--hold-mutex=" + mutexName, false);
+  ASSERT_NE(child, nullptr);
   ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
 
   SetInputMutexWaitMs(300);
@@ -130,9 +131,8 @@ TEST_F(InputSets, MutexHeldByAnotherProcessFallsBackToACopyAfterTheBound) {
   CloseInputFileSet(&set);
 
   SetEvent(done);
-  WaitForSingleObject(child.hProcess, 30000);
-  CloseHandle(child.hProcess);
-  CloseHandle(child.hThread);
+  WaitForSingleObject(child, 30000);
+  CloseHandle(child);
   CloseHandle(done);
   CloseHandle(ready);
 }
@@ -140,12 +140,7 @@ TEST_F(InputSets, MutexHeldByAnotherProcessFallsBackToACopyAfterTheBound) {
 TEST_F(InputSets, AbandonedMutexCountsAsTaken) {
   const std::string path = folder / "abandoned.bin";
   ASSERT_TRUE(WriteTestFile(path, Junk(500, 'a')));
-  char upper[256];
-  lstrcpyA(upper, path.c_str());
-  CharUpperA(upper);
-  std::string mutexName = upper;
-  for (char& c : mutexName) c = c == '\\' ? '_' : c;
-  mutexName += "MUTEX";
+  const std::string mutexName = MutexNameOf(path);
   // Keep the mutex object alive after the child ends, so it is found abandoned.
   HANDLE keep = CreateMutexA(nullptr, FALSE, mutexName.c_str());
   ASSERT_EQ(RunSelf("--abandon-mutex=" + mutexName, false), 0);

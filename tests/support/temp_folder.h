@@ -22,6 +22,8 @@ bool WriteTestFile(const std::string& path, const std::string& bytes);
 std::string ReadTestFile(const std::string& path);
 // The full path of this test executable's folder.
 std::string ExecutableFolder();
+// Starts this test executable again with `arguments`; the process handle, or nullptr.
+void* StartSelf(const std::string& arguments, bool inherit);
 // Runs this test executable again with `arguments` and returns its exit code
 // (or -1); `inherit` is handed to CreateProcess.
 int RunSelf(const std::string& arguments, bool inherit);

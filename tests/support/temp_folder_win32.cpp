@@ -65,7 +65,7 @@ std::string ExecutableFolder() {
   return path.substr(0, path.find_last_of('\\'));
 }
 
-int RunSelf(const std::string& arguments, bool inherit) {
+void* StartSelf(const std::string& arguments, bool inherit) {
   char self[MAX_PATH];
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::string command = std::string("\"") + self + "\" " + arguments;
@@ -73,12 +73,18 @@ int RunSelf(const std::string& arguments, bool inherit) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, inherit, 0, nullptr, nullptr, &startup, &process)) {
-    return -1;
+    return nullptr;
   }
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+int RunSelf(const std::string& arguments, bool inherit) {
+  HANDLE process = StartSelf(arguments, inherit);
+  if (!process) return -1;
+  WaitForSingleObject(process, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
   return static_cast<int>(code);
 }
