@@ -19,7 +19,7 @@ PACKAGES=(
   libz-mingw-w64-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev liblcms2-dev libtiff-dev libpng-dev libgif-dev zlib1g-dev
   libtiff-tools libjpeg-turbo-progs ghostscript libimage-exiftool-perl giflib-tools imagemagick
-  fonts-wine x11-utils xauth make autoconf automake libtool pkg-config
+  fonts-wine x11-utils xauth make autoconf automake libtool pkg-config locales
 )
 
 install_packages() {
@@ -170,9 +170,21 @@ cross_build() {
   say "built $name $version"
 }
 
+# The Wine tests run with LANG=en_US.UTF-8 (English day names, code pages 1252 and 437);
+# without that locale on the host, Wine cannot map non-ASCII file names.
+ensure_test_locale() {
+  if locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
+    say "locale en_US.UTF-8 present"
+  else
+    say "generating locale en_US.UTF-8"
+    localedef -i en_US -c -f UTF-8 -A /usr/share/locale/locale.alias en_US.UTF-8
+  fi
+}
+
 main() {
   [ "$(id -u)" = 0 ] || { echo "setup must run as root" >&2; exit 1; }
   install_packages
+  ensure_test_locale
   mkdir -p "$MINGW" "$SRC" "$LOG"
   enable_deb_src
   cross_build libjpeg-turbo libjpeg-turbo build_libjpeg_turbo
