@@ -19,7 +19,7 @@ PACKAGES=(
   libz-mingw-w64-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev liblcms2-dev libtiff-dev libpng-dev libgif-dev zlib1g-dev
   libtiff-tools libjpeg-turbo-progs ghostscript libimage-exiftool-perl giflib-tools imagemagick
-  fonts-wine x11-utils xauth make autoconf automake libtool pkg-config locales
+  fonts-wine python3 x11-utils xauth make autoconf automake libtool pkg-config locales
 )
 
 install_packages() {
