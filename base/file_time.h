@@ -10,8 +10,12 @@ using FileTimeValue = uint32_t;
 
 constexpr uint64_t kFileTimeUnitsPerSecond = 10000000ull;
 constexpr uint64_t kFileTimeValueOffset = 11644477194ull;
+constexpr uint64_t kFileTimeUnitsPerMinute = 600000000ull;
 
 // FILETIME as a 64-bit count of 100 ns units since 1601 -> file time value.
 FileTimeValue FileTimeToSeconds(uint64_t fileTime);
 // The exact inverse: (value + offset) * 10,000,000.
 uint64_t SecondsToFileTime(FileTimeValue value);
+// Win32: the FILETIME converted to local file time, in whole minutes since 1601
+// (truncated). The folder scan and file purging compare such minutes.
+uint32_t FileTimeToMinutes(uint64_t fileTime);
