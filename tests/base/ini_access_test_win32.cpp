@@ -13,7 +13,7 @@
 #include "base/unique_name.h"
 #include "tests/support/fake_ini_store.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/window_shot.h"
+#include "tests/support/window_shot_win32.h"
 
 namespace {
 

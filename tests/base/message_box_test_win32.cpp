@@ -11,7 +11,7 @@
 
 #include "base/memory.h"
 #include "base/message_box.h"
-#include "tests/support/window_shot.h"
+#include "tests/support/window_shot_win32.h"
 
 namespace {
 

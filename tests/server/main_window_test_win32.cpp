@@ -5,21 +5,7 @@
 #include <string>
 
 #include "tests/support/temp_folder.h"
-#include "tests/support/window_shot.h"
-
-namespace {
-
-HWND WaitForWindow(const char* className, const char* title, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
-    HWND window = FindWindowA(className, title);
-    if (window && IsWindowVisible(window)) return window;
-    Sleep(100);
-  }
-  return nullptr;
-}
-
-}  // namespace
+#include "tests/support/window_shot_win32.h"
 
 TEST(MainWindow, OpensAsPlatewellAt640By480AndEndsWhenClosed) {
   TempFolder programFolder;
@@ -38,7 +24,7 @@ TEST(MainWindow, OpensAsPlatewellAt640By480AndEndsWhenClosed) {
   EXPECT_EQ(rect.right - rect.left, 640);
   EXPECT_EQ(rect.bottom - rect.top, 480);
   Sleep(500);
-  EXPECT_TRUE(SaveWindowShot(window, ArtifactFolder() + "\\main_window.bmp"));
+  EXPECT_TRUE(SaveArtifactShot(window, "main_window"));
 
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 15000), WAIT_OBJECT_0);

@@ -1,13 +1,11 @@
-#include <windows.h>
+#include "window_shot_win32.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "temp_folder.h"
-#include "window_shot.h"
 
-bool SaveWindowShot(void* handle, const std::string& path) {
-  HWND window = static_cast<HWND>(handle);
+bool SaveWindowShot(HWND window, const std::string& path) {
   RECT rect;
   GetWindowRect(window, &rect);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -43,10 +41,36 @@ bool SaveWindowShot(void* handle, const std::string& path) {
   return std::fclose(out) == 0;
 }
 
+HWND WaitForWindow(const char* className, const char* title, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    HWND window = FindWindowA(className, title);
+    if (window && IsWindowVisible(window)) return window;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
 std::string ArtifactFolder() {
   char value[MAX_PATH];
   DWORD n = GetEnvironmentVariableA("PLATEWELL_ARTIFACTS", value, MAX_PATH);
   std::string folder = n > 0 && n < MAX_PATH ? value : ExecutableFolder();
   CreateDirectoryA(folder.c_str(), nullptr);
   return folder;
+}
+
+bool SaveArtifactShot(HWND window, const std::string& name) {
+  return SaveWindowShot(window, ArtifactFolder() + "\\" + name + ".bmp");
+}
+
+void LetWindowsSettle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(20);
+  } while (GetTickCount() - start < ms);
 }

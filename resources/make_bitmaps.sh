@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Draws the program's bitmaps with ImageMagick and writes them as Windows BMP files
+# (40-byte header, 8-bit colour table) beside this script. The BMP files are kept in
+# the tree; run this again only to change the artwork.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Logo, 512 x 282: four offset printing plates in cyan, magenta, yellow and black on
+# a deep blue ground, the name below them.
+convert -size 512x282 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
+  -fill 'rgb(0,190,240)'  -draw 'roundrectangle 150,34 262,118 8,8' \
+  -fill 'rgb(245,0,160)'  -draw 'roundrectangle 186,46 298,130 8,8' \
+  -fill 'rgb(255,245,5)'  -draw 'roundrectangle 222,58 334,142 8,8' \
+  -fill 'rgb(32,32,32)'   -draw 'roundrectangle 258,70 370,154 8,8' \
+  -stroke 'rgb(224,224,224)' -strokewidth 2 -fill none \
+  -draw 'roundrectangle 258,70 370,154 8,8' -stroke none \
+  -fill white -font DejaVu-Sans-Bold -pointsize 58 -gravity north -annotate +0+166 'Platewell' \
+  -fill 'rgb(200,255,200)' -font DejaVu-Sans -pointsize 15 -annotate +0+240 'image conversion server' \
+  -fill 'rgb(192,192,192)' -draw 'rectangle 0,278 511,281' \
+  +dither -colors 64 -type Palette -compress None BMP3:logo.bmp
+
+# Check-box marks, 13 x 13: a framed white box, crossed or empty.
+convert -size 13x13 xc:white +antialias -fill none -stroke black -strokewidth 1 \
+  -draw 'rectangle 0,0 12,12' -type Palette -compress None BMP3:nocross.bmp
+convert -size 13x13 xc:white +antialias -fill none -stroke black -strokewidth 1 \
+  -draw 'rectangle 0,0 12,12' -draw 'line 3,3 9,9' -draw 'line 9,3 3,9' \
+  -type Palette -compress None BMP3:cross.bmp
