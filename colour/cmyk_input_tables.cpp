@@ -195,10 +195,15 @@ int BuildCmykToRgbColourTables(ColourTransform* t, int colourOutput, uint8_t* a,
       result = 3;
       break;
     }
-    int lv, av, bv;
-    FillTablePlane(t->grid, a, i, [&](int x, int y, int z) { return InterpolateLabFromCmy(x, y, z, m, &lv, &av, &bv, index), lv; });
-    if (b) FillTablePlane(t->grid, b, i, [&](int x, int y, int z) { return InterpolateLabFromCmy(y, x, z, m, &lv, &av, &bv, index), av; });
-    if (c) FillTablePlane(t->grid, c, i, [&](int x, int y, int z) { return InterpolateLabFromCmy(z, y, x, m, &lv, &av, &bv, index), bv; });
+    // A is indexed by (c, m, y), B by (m, c, y) and C by (y, m, c), as the pass reads them.
+    auto lab = [&](int c0, int m0, int y0, int channel) {
+      int v[3];
+      InterpolateLabFromCmy(c0, m0, y0, m, &v[0], &v[1], &v[2], index);
+      return v[channel];
+    };
+    FillTablePlane(t->grid, a, i, [&](int x, int y, int z) { return lab(x, y, z, 0); });
+    if (b) FillTablePlane(t->grid, b, i, [&](int x, int y, int z) { return lab(y, x, z, 1); });
+    if (c) FillTablePlane(t->grid, c, i, [&](int x, int y, int z) { return lab(z, y, x, 2); });
   }
   MemFree(m);
   return result;

@@ -61,6 +61,15 @@ int EntryDataFits(const ProfileEntry& entry, const uint8_t* data) {
   return entry.type == kEntryIccProfiles || HasPhotoshopTableMark(data, entry.dataLength);
 }
 
+void CopyProfileText(char* out, const char* text, size_t limit) {
+  size_t n = 0;
+  if (text) {
+    while (n < limit && text[n]) ++n;
+    std::memcpy(out, text, n);
+  }
+  out[n] = 0;
+}
+
 int SetProfileEntryDefaults(ProfileEntry* entry, int set) {
   if (!entry) return 0;
   const DefaultSet& d = ChooseSet(set);

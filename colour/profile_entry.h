@@ -110,6 +110,9 @@ int EntryDataFits(const ProfileEntry& entry, const uint8_t* data);
 // 1 when the bytes begin like a Photoshop separation table (01 2C 01).
 int HasPhotoshopTableMark(const uint8_t* bytes, int64_t size);
 
+// Copies at most `limit` characters of `text` (none: empty) and a NUL into `out`.
+void CopyProfileText(char* out, const char* text, size_t limit);
+
 // Fills a whole entry with default set `set` (all other bytes 0) and answers 1.
 int SetProfileEntryDefaults(ProfileEntry* entry, int set);
 // Colour saturation 0, all contrast and dot-gain curves to the identity, all dot-gain

@@ -10,15 +10,6 @@ namespace {
 
 constexpr int64_t kPrfHeadSize = kProfileNameSize + kProfileEntrySize;  // 1,001 bytes
 
-void CopyText(char* out, const char* text, size_t limit) {
-  size_t n = 0;
-  if (text) {
-    while (n < limit && text[n]) ++n;
-    std::memcpy(out, text, n);
-  }
-  out[n] = 0;
-}
-
 // Brings an entry read from a file into a form the engine can trust, or refuses it: the
 // type must be known and the data length must be the one its type needs.
 bool AcceptFileEntry(ProfileEntry* entry) {
@@ -123,8 +114,8 @@ int ReadProfileFile(ProfileRecord** out, const char* path, const char* name) {
     FreeProfileRecord(&record);
     return 0;
   }
-  CopyText(record->path, path, sizeof(record->path) - 1);
-  CopyText(record->head.entryNames[0], name, kProfileNameSize - 1);
+  CopyProfileText(record->path, path, sizeof(record->path) - 1);
+  CopyProfileText(record->head.entryNames[0], name, kProfileNameSize - 1);
   *out = record;
   return 1;
 }
@@ -146,7 +137,7 @@ int ReadProfileGroupFile(ProfileRecord** out, const char* path) {
   record->currentEntry = 0;
   record->modified = 0;
   record->modelRebuild = 1;
-  CopyText(record->path, path, sizeof(record->path) - 1);
+  CopyProfileText(record->path, path, sizeof(record->path) - 1);
   *out = record;
   return kProfileOk;
 }
@@ -168,7 +159,7 @@ int WriteProfileFile(ProfileRecord* record, const char* path) {
     return kProfileInvalid;
   }
   char name[kProfileNameSize] = {};
-  CopyText(name, record->head.entryNames[record->currentEntry], kProfileNameSize - 1);
+  CopyProfileText(name, record->head.entryNames[record->currentEntry], kProfileNameSize - 1);
   const ByteSpan parts[] = {{name, kProfileNameSize}, {&entry, kProfileEntrySize}, {data, data ? entry.dataLength : 0}};
   if (!*target || !GetColourByteStore()->WriteReplacing(target, parts, 3)) return kProfileFileError;
   return kProfileOk;
@@ -187,7 +178,7 @@ int LoadPhotoshopTable(ProfileRecord* record, const char* path) {
   *data = table;
   entry->type = kEntryPhotoshopTable;
   entry->dataLength = kPhotoshopTableSize;
-  CopyText(entry->tableName, LastPathPart(path), sizeof(entry->tableName) - 1);
+  CopyProfileText(entry->tableName, LastPathPart(path), sizeof(entry->tableName) - 1);
   ResetProfileCurves(entry);
   MarkProfileChanged(record);
   return kProfileOk;

@@ -27,15 +27,6 @@ int32_t LoadInt32(const uint8_t* at) {
 
 void StoreInt32(uint8_t* at, int32_t v) { std::memcpy(at, &v, 4); }
 
-void CopyName(char* out, const char* name, size_t limit) {
-  size_t n = 0;
-  if (name) {
-    while (n < limit && name[n]) ++n;
-    std::memcpy(out, name, n);
-  }
-  out[n] = 0;
-}
-
 // The current entry's ICC block. An entry without a block gets one (26,052 zero bytes).
 // A block of another kind (a Photoshop table) is never read or written as an ICC block:
 // getters then answer nothing, and setters, which make the entry an ICC entry, replace it.
@@ -95,7 +86,7 @@ int NewProfileRecord(ProfileRecord** out) {
   record->head.entryCount = 1;
   record->head.version = kProfileVersion;
   record->head.validMark = kProfileValidMark;
-  CopyName(record->head.entryNames[0], kNewProfileName, kProfileNameSize - 1);
+  CopyProfileText(record->head.entryNames[0], kNewProfileName, kProfileNameSize - 1);
   record->entries[0] = entry;
   record->model = model;
   record->currentEntry = 0;
@@ -140,7 +131,7 @@ const char* GetProfileEntryName(const ProfileRecord* record) {
 
 void SetProfileEntryName(ProfileRecord* record, const char* name) {
   if (!CurrentProfileEntry(record)) return;
-  CopyName(record->head.entryNames[record->currentEntry], name, kProfileNameSize - 1);
+  CopyProfileText(record->head.entryNames[record->currentEntry], name, kProfileNameSize - 1);
   record->modified = 1;
 }
 
@@ -203,7 +194,7 @@ void SetIccProfileSlot(ProfileRecord* record, const char* name, int intent, int 
   if (!IsIccSlot(group, slot)) return;
   uint8_t* block = IccBlock(record, true);
   if (!block) return;
-  CopyName(reinterpret_cast<char*>(block + kIccGroupStride * group + kIccNameSize * slot), name, kIccNameSize - 1);
+  CopyProfileText(reinterpret_cast<char*>(block + kIccGroupStride * group + kIccNameSize * slot), name, kIccNameSize - 1);
   StoreInt32(block + kIccGroupStride * group + kIccIntentOffset + 4 * slot, intent);
   MarkProfileChanged(record);
 }
@@ -214,6 +205,6 @@ void GetIccProfileSlot(ProfileRecord* record, char* name, int* intent, int group
   if (!IsIccSlot(group, slot)) return;
   uint8_t* block = IccBlock(record, false);
   if (!block) return;
-  if (name) CopyName(name, reinterpret_cast<const char*>(block + kIccGroupStride * group + kIccNameSize * slot), kIccNameSize - 1);
+  if (name) CopyProfileText(name, reinterpret_cast<const char*>(block + kIccGroupStride * group + kIccNameSize * slot), kIccNameSize - 1);
   if (intent) *intent = LoadInt32(block + kIccGroupStride * group + kIccIntentOffset + 4 * slot);
 }

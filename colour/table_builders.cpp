@@ -89,8 +89,8 @@ int BuildRgbToGreyCurves(ColourTransform* t, uint8_t* grey, double gamma, double
                          TableProgress, void*) {
   if (size < kCurveSize || !grey) return -1;
   BuildGreyCurve(t->entry, grey, gamma, secondTone, useProfile, 1);
-  if (!useProfile) FillCurveFlatRuns(grey, kCurveSize);
   if (!useProfile) {
+    FillCurveFlatRuns(grey, kCurveSize);
     BuildLuminanceWeights(&t->weights, nullptr, nullptr, nullptr);
     return 0;
   }
