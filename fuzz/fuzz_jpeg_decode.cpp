@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "image/image_target.h"
 #include "image/jpeg_codec.h"
+#include "image/jpeg_image.h"
 
 namespace {
 
@@ -74,6 +76,46 @@ void Decode(const std::vector<uint8_t>& bytes, int32_t maximumSide, int32_t layo
   std::abort();  // more row calls than any image here can need
 }
 
+// Planes in memory with a crop from the fuzz bytes; rows outside the planes abort.
+class PlaneImage : public ImageTarget {
+ public:
+  ImageCropRect crop{};
+  bool cropValid = false;
+  MetadataCarrier* MainMetadata() override { return nullptr; }
+  bool GetCropRect(ImageCropRect* out) override {
+    *out = crop;
+    return cropValid;
+  }
+  void RescaleCropRect(int32_t, int32_t) override {}
+  bool CreatePlanes(int32_t w, int32_t h, int32_t c, bool k) override {
+    if (w < 1 || h < 1 || static_cast<int64_t>(w) * h > (16 << 20)) return false;
+    width = w;
+    height = h;
+    channels = c;
+    main.assign(static_cast<size_t>(w) * h * c, 0);
+    kPlane.assign(k ? static_cast<size_t>(w) * h : 0, 0);
+    return true;
+  }
+  uint8_t* MainRow(int32_t y) override {
+    if (y < 0 || y >= height) std::abort();
+    return &main[static_cast<size_t>(y) * width * channels];
+  }
+  uint8_t* KRow(int32_t y) override {
+    if (y < 0 || y >= height || kPlane.empty()) std::abort();
+    return &kPlane[static_cast<size_t>(y) * width];
+  }
+  void FinishPlanes() override {}
+  void SetLabFlag(int32_t) override {}
+  void SetResolution(double) override {}
+  void SetIccProfile(const uint8_t*, int32_t) override {}
+  bool ImportChunkyRows(const uint8_t*, int64_t, int64_t, int32_t, int32_t, int32_t) override { return false; }
+  bool ImportPairRows(const uint8_t*, int64_t, int64_t, int32_t, int32_t) override { return false; }
+
+ private:
+  int32_t width = 0, height = 0, channels = 0;
+  std::vector<uint8_t> main, kPlane;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,5 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       mutated[at] = data[i + 1];
   }
   Decode(mutated, data[1] % 4 == 0 ? 10 : 0, data[1] % 3);
+  PlaneImage image;
+  image.cropValid = data[1] & 8;
+  image.crop = ImageCropRect{data[0] % 50, data[1] % 40, static_cast<double>(data[0] % 30) - 5,
+                             static_cast<double>(data[1] % 20) - 3, static_cast<double>(data[size - 1] % 60),
+                             static_cast<double>(data[size / 2] % 60)};
+  ReadJpegWithOwnDecoder(&image, mutated.data(), static_cast<int32_t>(mutated.size()));
   return 0;
 }
