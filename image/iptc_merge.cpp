@@ -99,19 +99,23 @@ int FindWord(const uint8_t* bytes, int32_t length, const char* word, int caseSen
 
 int MergeIptcBlocks(MetadataCarrier* target, const MetadataCarrier* source, int replace, int deleteMissing,
                     int crOnly) {
-  char value[kIptcTextValueMax + 1];
-  const int32_t length = source->iptcLength;
+  // The source's values are taken whole (up to the 2-byte length limit): a caption
+  // file may give values longer than the 2,048-byte texts of the occurrence readers.
+  CountedBuffer value(kIptcMaxShortValue);
+  const int32_t length = source->iptcData ? source->iptcLength : 0;
   const uint8_t* block = source->iptcData;
+  IptcDatasetView view;
   for (int i = 1; i <= 255; ++i) {
-    if (GetIptcDatasetN(length, kIptcRecord2, i, block, value, 0) < 1) {
+    if (!FindIptcOccurrence(block, length, kIptcRecord2, i, 0, &view) || view.valueLength < 1) {
       if (deleteMissing) DeleteIptcDataset(target, i);
       continue;
     }
     if (replace) DeleteIptcDataset(target, i);
-    for (int32_t k = 0;; ++k) {
-      const int32_t n = GetIptcDatasetN(length, kIptcRecord2, i, block, value, k);
-      if (n < 0) break;
-      MergeValue(target, i, k, value, n, replace, crOnly);
+    for (int32_t k = 0; FindIptcOccurrence(block, length, kIptcRecord2, i, k, &view); ++k) {
+      const int32_t n = view.valueLength < kIptcMaxShortValue ? view.valueLength : kIptcMaxShortValue;
+      value.Clear();
+      value.Append(block + view.valueOffset, n);
+      MergeValue(target, i, k, reinterpret_cast<const char*>(value.data()), n, replace, crOnly);
     }
   }
   return 1;

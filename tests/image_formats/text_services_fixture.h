@@ -27,10 +27,10 @@ inline int32_t TestMapCrToCrLf(uint8_t* out, const uint8_t* in, int32_t length, 
   return n;
 }
 
-// Dates of 1 January 1999 plus the offset (within the month), and a fixed time.
-inline void TestIptcDate(char* out, int32_t days) { std::snprintf(out, 100, "199901%02d", 1 + days); }
+// Dates of 15 January 1999 plus the offset (within the month), and a fixed time.
+inline void TestIptcDate(char* out, int32_t days) { std::snprintf(out, 100, "199901%02d", 15 + days); }
 inline void TestIptcTime(char* out) { std::strcpy(out, "233000+0100"); }
-inline void TestShortDate(char* out, int32_t days) { std::snprintf(out, 100, "%02d.01.1999", 1 + days); }
+inline void TestShortDate(char* out, int32_t days) { std::snprintf(out, 100, "%02d.01.1999", 15 + days); }
 inline void TestLocalTime(char* out) { std::strcpy(out, "23:30:00"); }
 
 struct TextServices {
