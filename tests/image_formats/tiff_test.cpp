@@ -355,7 +355,9 @@ TEST_P(TiffKinds, AreReadOrLeftToTheLibrary) {
   TestImage image;
   EXPECT_EQ(ReadTiffImage(&image, U8(file), Len(file)), c.expected);
   EXPECT_EQ(image.importKind, c.kind);
-  if (std::string(c.name) == "Lab") EXPECT_EQ(image.lab, 1);
+  if (std::string(c.name) == "Lab") {
+    EXPECT_EQ(image.lab, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TiffKinds, testing::ValuesIn(kKindCases),
