@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptionText, testing::ValuesIn(kCaptionTextCases
                            return std::string(info.param.name);
                          });
 
+TEST(CaptionText, JoinedCaptionIsCutTo32767Bytes) {
+  const Bytes block = Version() + Dataset(120, std::string(32000, 'o'));
+  const std::string text(2000, 't');
+  std::vector<uint8_t> out(block.size() + text.size() + 20);
+  const int32_t n = MergeTextIntoCaption(Len(block), U8(block), Len(text), text.c_str(), out.data());
+  EXPECT_EQ(n, 7 + 5 + 32767);
+  EXPECT_EQ(Bytes(reinterpret_cast<char*>(out.data()) + 7, 5), Bytes("\x1C\x02\x78\x7F\xFF", 5));
+}
+
 TEST(CaptionText, AppendGoesThroughTheCarrier) {
   Carrier carrier;
   AppendCaptionText(carrier.get(), 4, "Text");
