@@ -187,6 +187,12 @@ JpegCodecHandle* OpenDecompress(JpegCodecParams* params) {
   params->resolution = d->X_density;
   params->bytesUsed = static_cast<int32_t>(JpegSourceConsumed(h));
   params->labFlag = h->lab ? kJpegLabFlag : 0;
+  // The capture ends with the header: the caller's buffer and length need not outlive
+  // this call, and APP13 segments between later scans are skipped.
+  h->capture.buffer = nullptr;
+  h->capture.capacity = 0;
+  h->capture.lengthOut = nullptr;
+  if (valid) SetJpegApp13Buffer(nullptr, nullptr, 0);
   h->state = 1;
   return h;
 }

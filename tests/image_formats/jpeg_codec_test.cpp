@@ -141,6 +141,39 @@ TEST(App13PassThrough, LongPhotoshopPayloadIsSplitAndJoinedAgain) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(capture.data()), payload.size()), payload);
 }
 
+TEST(App13PassThrough, CaptureEndsWhenTheDecoderIsOpen) {
+  // A progressive stream with a second APP13 segment in front of its second scan: the
+  // decoder reads every scan while it opens, so the last segment wins, and nothing is
+  // written to the capture after the open call.
+  const std::string payload = std::string("Photoshop 3.0\0", 14) + "first";
+  JpegCodecParams params = EncodeParams(16, 16, 3, 80);
+  params.progressiveFlag = kJpegProgressiveFlag;
+  params.app13Data = reinterpret_cast<uint8_t*>(const_cast<char*>(payload.data()));
+  params.app13Length = static_cast<int32_t>(payload.size());
+  std::string jpeg = EncodeRows(params, Gradient(16, 16, 3));
+  const size_t secondScan = jpeg.find("\xFF\xDA", jpeg.find("\xFF\xDA") + 2);
+  ASSERT_NE(secondScan, std::string::npos);
+  jpeg.insert(secondScan, std::string("\xFF\xED\x00\x07later", 9));
+  std::vector<uint8_t> capture(100, 0);
+  JpegCodecParams p{};
+  p.direction = kJpegDecompress;
+  p.data = reinterpret_cast<const uint8_t*>(jpeg.data());
+  p.dataLength = static_cast<int32_t>(jpeg.size());
+  p.signature = kJpegParamsSignature;
+  p.app13Data = capture.data();
+  p.app13Length = 100;
+  JpegCodecHandle* handle = JpegOpen(&p);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(p.app13Length, 5);
+  p.app13Length = -5;  // nothing may write here any more
+  std::vector<uint8_t> rows(16 * 16 * 3);
+  JpegRowsTransfer t{};
+  t.output = rows.data();
+  EXPECT_EQ(JpegProcessRows(handle, &t, 16, kJpegRowsTight), 0);
+  EXPECT_EQ(p.app13Length, -5);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(capture.data()), 5), "later");
+}
+
 TEST(App13PassThrough, WithoutTheSignatureNothingIsWrittenOrCaptured) {
   const std::string payload = "payload";
   JpegCodecParams params = EncodeParams(16, 16, 3, 80);
