@@ -13,12 +13,12 @@
 namespace {
 
 std::string ShapeCaption(const uint8_t* d, size_t n) {
-  static const char* const pieces[] = {"#CAP", "#KEY", "#025", "#999", "#cwr", "!", "!12", "?\"", "\"", "/t",
+  static const char* const shapes[] = {"#CAP", "#KEY", "#025", "#999", "#cwr", "!", "!12", "?\"", "\"", "/t",
                                        "%%INSDATE", "%%INSDATE-3", "%%INSLDATE+99999", "%%INSTIME", "%%INSFILE",
                                        "\r\n", "#", "%%"};
   std::string out;
   for (size_t i = 0; i < n; ++i) {
-    if (d[i] < 40) out += pieces[d[i] % (sizeof pieces / sizeof pieces[0])];
+    if (d[i] < 40) out += shapes[d[i] % (sizeof shapes / sizeof shapes[0])];
     else out += static_cast<char>(d[i]);
   }
   return out;

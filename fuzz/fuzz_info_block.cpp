@@ -33,7 +33,7 @@ void Exercise(const std::vector<uint8_t>& bytes, int32_t base) {
   FindMonitorInfoBlock(data, length, monitor);
 }
 
-// Payload pieces followed by tails with tags and lengths taken from the bytes.
+// Payload parts followed by tails with tags and lengths taken from the bytes.
 std::vector<uint8_t> ShapeTrailer(const uint8_t* d, size_t n) {
   std::vector<uint8_t> out;
   size_t i = 0;

@@ -1,5 +1,5 @@
 // A growable byte buffer on the counted heap, for blocks that metadata code builds
-// piece by piece. Release() hands the block to the caller (who frees it with MemFree).
+// a part at a time. Release() hands the block to the caller (who frees it with MemFree).
 #pragma once
 #include <cstddef>
 #include <cstdint>

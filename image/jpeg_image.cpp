@@ -95,6 +95,21 @@ void PadToEightRows(const uint8_t* rows, int32_t width, int32_t height, int32_t 
   }
 }
 
+JpegCodecParams CompressParams(int32_t width, int32_t height, int32_t components, int32_t resolution,
+                               int32_t quality, int lab, int progressive) {
+  JpegCodecParams p{};
+  p.direction = kJpegCompress;
+  p.width = width;
+  p.height = height;
+  p.quality = quality;
+  p.signature = kJpegParamsSignature;
+  p.resolution = resolution;
+  p.components = components;
+  p.labFlag = lab ? kJpegLabFlag : 0;
+  p.progressiveFlag = progressive ? kJpegProgressiveFlag : 0;
+  return p;
+}
+
 int WriteWithApp13(JpegWriterState* w, const uint8_t* bytes, int32_t length) {
   const int32_t room = w->carrier ? MeasurePhotoshopApp13(w->carrier) : 0;
   if (room == 0) return w->output->Write(bytes, length);
@@ -169,16 +184,7 @@ int32_t EncodeJpegDibEx(uint8_t** out, const uint8_t* rows, int32_t width, int32
     height = kRowsPerCall;
     bottomUp = 0;
   }
-  JpegCodecParams p{};
-  p.direction = kJpegCompress;
-  p.width = width;
-  p.height = height;
-  p.quality = quality;
-  p.signature = kJpegParamsSignature;
-  p.resolution = resolution;
-  p.components = components;
-  p.labFlag = lab ? kJpegLabFlag : 0;
-  p.progressiveFlag = progressive ? kJpegProgressiveFlag : 0;
+  JpegCodecParams p = CompressParams(width, height, components, resolution, quality, lab, progressive);
   JpegCodecHandle* handle = JpegOpen(&p);
   if (!handle) return 0;
   const size_t tight = static_cast<size_t>(width) * components;
@@ -203,16 +209,9 @@ int32_t EncodeJpegDib(uint8_t** out, const uint8_t* rows, int32_t width, int32_t
 
 int StartJpegWriter(JpegWriterState* writer) {
   writer->metadataWritten = 0;
-  JpegCodecParams p{};
-  p.direction = kJpegCompress;
-  p.width = writer->width;
-  p.height = writer->height;
-  p.quality = writer->quality;
-  p.signature = kJpegParamsSignature;
-  p.resolution = static_cast<int32_t>(writer->resolution);
-  p.components = writer->components;
-  p.labFlag = writer->labFlag ? kJpegLabFlag : 0;
-  p.progressiveFlag = writer->progressiveFlag ? kJpegProgressiveFlag : 0;
+  JpegCodecParams p = CompressParams(writer->width, writer->height, writer->components,
+                                     static_cast<int32_t>(writer->resolution), writer->quality, writer->labFlag,
+                                     writer->progressiveFlag);
   writer->handle = JpegOpen(&p);
   return writer->handle ? 1 : 0;
 }

@@ -186,6 +186,17 @@ void CopyDibRows(uint8_t* out, const uint8_t* bits, int32_t width, int32_t heigh
   }
 }
 
+// The state of an in-memory builder: no output, no metadata.
+TiffWriterState MemoryState(int32_t width, int32_t height, int32_t channels, double dpi, uint32_t options) {
+  TiffWriterState w{};
+  w.width = width;
+  w.height = height;
+  w.channels = channels;
+  w.resolution = dpi;
+  w.options = options;
+  return w;
+}
+
 }  // namespace
 
 int WriteTiffFileHeader(TiffWriterState* writer) { return WriteTiffHeader(writer, nullptr) ? 1 : 0; }
@@ -208,12 +219,7 @@ int WriteTiffRows(TiffWriterState* writer, const uint8_t* rows, int32_t count) {
 int32_t BuildTiffFromDib(uint8_t* out, const uint8_t* bits, int32_t width, int32_t height, int32_t channels,
                          double dpi) {
   if ((channels != 1 && channels != 3) || width < 1 || height < 1) return 0;
-  TiffWriterState w{};
-  w.width = width;
-  w.height = height;
-  w.channels = channels;
-  w.resolution = dpi;
-  w.options = kTiffIntelOrder;
+  TiffWriterState w = MemoryState(width, height, channels, dpi, kTiffIntelOrder);
   WriteTiffHeader(&w, out);
   CopyDibRows(out + kTiffHeaderLength, bits, width, height, channels);
   return kTiffHeaderLength + width * height * channels;
@@ -250,11 +256,7 @@ int32_t WriteSmallTiffHeader(const TiffWriterState* writer, uint8_t* buffer, con
 int32_t BuildIndexedTiffData(uint8_t* out, const uint8_t* bits, const uint8_t* mask, const uint8_t* palette,
                              int32_t width, int32_t height, int32_t channels, double dpi) {
   if (width < 1 || height < 1) return 0;
-  TiffWriterState w{};
-  w.width = width;
-  w.height = height;
-  w.channels = channels;
-  w.resolution = dpi;
+  const TiffWriterState w = MemoryState(width, height, channels, dpi, kTiffIntelOrder);
   uint8_t* colormap = out + kSmallTiffHeaderLength;
   WriteSmallTiffHeader(&w, out, mask, colormap);
   for (int i = 0; i < 256; ++i) {

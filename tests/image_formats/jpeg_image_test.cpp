@@ -150,6 +150,16 @@ struct Writer {
   std::string File() const { return std::string(reinterpret_cast<const char*>(sink.data()), sink.size()); }
 };
 
+// The output's APP13 follows APP0 and reads back as the carrier's IPTC with the
+// default resources.
+void ExpectIptcWithDefaultResources(const std::string& file, const Carrier& carrier) {
+  EXPECT_EQ(MarkerList(file).substr(0, 8), "D8 E0 ED");
+  Carrier back;
+  EXPECT_EQ(ReadMetadataFromJpeg(back.get(), U8(file), Len(file), nullptr), 1);
+  EXPECT_EQ(back.Iptc(), carrier.Iptc());
+  EXPECT_EQ(back->resourceLength, Len(IptcResource(carrier.Iptc())) + 292);
+}
+
 }  // namespace
 
 TEST(JpegWriter, WithoutMetadataThereIsNoApp13) {
@@ -170,11 +180,7 @@ TEST(JpegWriter, LongCaptionWithoutResourcesSurvives) {
   writer.carrier.RawIptc(Version() + Dataset(120, caption));
   ASSERT_EQ(writer.Run(), 1);
   const std::string file = writer.File();
-  EXPECT_EQ(MarkerList(file).substr(0, 8), "D8 E0 ED");
-  Carrier back;
-  EXPECT_EQ(ReadMetadataFromJpeg(back.get(), U8(file), Len(file), nullptr), 1);
-  EXPECT_EQ(back.Iptc(), writer.carrier.Iptc());
-  EXPECT_EQ(back->resourceLength, Len(IptcResource(writer.carrier.Iptc())) + 292);
+  ExpectIptcWithDefaultResources(file, writer.carrier);
   EXPECT_EQ(DecodeAll(file).result, 0);
 }
 
@@ -230,11 +236,7 @@ TEST(JpegCopy, FileWithoutApp13GetsIptcAndTheDefaultResources) {
   ASSERT_EQ(FinishJpegWriter(&writer.w), 1);
   EXPECT_EQ(writer.carrier->resourceLength, 0);  // dropped: only the IPTC goes in
   const std::string file = writer.File();
-  EXPECT_EQ(MarkerList(file).substr(0, 8), "D8 E0 ED");
-  Carrier back;
-  EXPECT_EQ(ReadMetadataFromJpeg(back.get(), U8(file), Len(file), nullptr), 1);
-  EXPECT_EQ(back.Iptc(), writer.carrier.Iptc());
-  EXPECT_EQ(back->resourceLength, Len(IptcResource(writer.carrier.Iptc())) + 292);
+  ExpectIptcWithDefaultResources(file, writer.carrier);
   EXPECT_EQ(file.substr(file.size() - (input.size() - 20)), input.substr(20));
 }
 

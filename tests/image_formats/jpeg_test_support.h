@@ -28,20 +28,20 @@ inline std::string EncodeRows(JpegCodecParams params, const std::vector<uint8_t>
   JpegCodecHandle* handle = JpegOpen(&params);
   if (!handle) return std::string();
   const size_t rowBytes = static_cast<size_t>(params.width) * params.components;
-  std::string pieces, whole;
+  std::string parts, whole;
   for (int32_t y = 0;; y += perCall) {
     JpegRowsTransfer t{};
     t.input = rows.data() + rowBytes * static_cast<size_t>(y);
     const int r = JpegProcessRows(handle, &t, perCall, kJpegRowsTight);
     if (r < 0) return std::string();
-    pieces.append(reinterpret_cast<const char*>(t.output), t.bytesProduced);
+    parts.append(reinterpret_cast<const char*>(t.output), t.bytesProduced);
     if (r == 0) {
       whole.assign(reinterpret_cast<const char*>(t.stream), t.streamLength);
       MemFree(t.stream);
       break;
     }
   }
-  return pieces == whole ? whole : std::string("pieces differ from the stream");
+  return parts == whole ? whole : std::string("parts differ from the stream");
 }
 
 struct Decoded {
