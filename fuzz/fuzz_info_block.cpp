@@ -22,7 +22,7 @@ void Exercise(const std::vector<uint8_t>& bytes, int32_t base) {
   }
   const int32_t front = GetDataLengthWithoutTrailer(data, length);
   if (front < 0 || front > length) std::abort();
-  CropInfoRecord crop;
+  TrailerCropRecord crop;
   uint8_t *iptc = nullptr, *thumb = nullptr, *preview = nullptr;
   int32_t a = 0, b = 0, c = 0;
   ReadCropInfoBlock(data, length, &crop, &iptc, &a, &thumb, &b, &preview, &c);

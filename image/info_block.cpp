@@ -70,7 +70,7 @@ bool TakeBlock(const uint8_t* data, int32_t length, int tag, int32_t spare, uint
 
 int32_t SignedAt(const uint8_t* p) { return static_cast<int32_t>(ReadBigEndian32(p)); }
 
-void DecodeCrop(const uint8_t* p, CropInfoRecord* crop) {
+void DecodeCrop(const uint8_t* p, TrailerCropRecord* crop) {
   crop->width = SignedAt(p);
   crop->height = SignedAt(p + 4);
   crop->channels = SignedAt(p + 8);
@@ -145,7 +145,7 @@ int FindInfoBlockAt(const uint8_t* data, int32_t length, int tag, const uint8_t*
   }
 }
 
-int ReadCropInfoBlock(const uint8_t* data, int32_t length, CropInfoRecord* crop, uint8_t** iptc, int32_t* iptcLength,
+int ReadCropInfoBlock(const uint8_t* data, int32_t length, TrailerCropRecord* crop, uint8_t** iptc, int32_t* iptcLength,
                       uint8_t** thumbnail, int32_t* thumbnailLength, uint8_t** preview, int32_t* previewLength) {
   bool found = false;
   const uint8_t* payload = nullptr;

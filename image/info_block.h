@@ -21,7 +21,7 @@ constexpr int32_t kMonitorInfoPayloadLength = 20;
 constexpr int32_t kInfoBlockImageSpare = 4096;
 
 // The crop record of a trailer as read: without a crop the edges are 0, 0, 100, 100.
-struct CropInfoRecord {
+struct TrailerCropRecord {
   int32_t width;
   int32_t height;
   int32_t channels;
@@ -46,7 +46,7 @@ int FindInfoBlockAt(const uint8_t* data, int32_t length, int tag, const uint8_t*
 
 // Reads the crop record, IPTC, thumbnail and preview blocks (each output may be null);
 // found blocks are copied to the counted heap. 1 when any was found.
-int ReadCropInfoBlock(const uint8_t* data, int32_t length, CropInfoRecord* crop, uint8_t** iptc, int32_t* iptcLength,
+int ReadCropInfoBlock(const uint8_t* data, int32_t length, TrailerCropRecord* crop, uint8_t** iptc, int32_t* iptcLength,
                       uint8_t** thumbnail, int32_t* thumbnailLength, uint8_t** preview, int32_t* previewLength);
 // The 20-byte monitor settings of tag 6; 0 when absent or shorter.
 int FindMonitorInfoBlock(const uint8_t* data, int32_t length, uint8_t out[kMonitorInfoPayloadLength]);

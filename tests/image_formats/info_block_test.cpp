@@ -125,7 +125,7 @@ TEST(CropRecord, RoundTripsThroughTheTrailer) {
   EXPECT_EQ(payload.substr(12, 4), Be32(300500));
   EXPECT_EQ(payload.substr(16, 4), Be32(9000));
   EXPECT_EQ(payload.substr(20, 8), Bytes("\x11\x22\x22\x11", 4) + Be32(10500));
-  CropInfoRecord crop{};
+  TrailerCropRecord crop{};
   EXPECT_EQ(ReadCropInfoBlock(U8(data), Len(data), &crop, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(crop.width, 3000);
   EXPECT_EQ(crop.channels, 4);
@@ -160,7 +160,7 @@ const CropCase kCropCases[] = {
 TEST_P(CropEdges, AreReadOrIgnored) {
   const Bytes payload = Be32(10) + Be32(20) + Be32(3) + Be32(72000) + Be32(0) + GetParam().edges;
   const Bytes data = Image() + Block(2, payload);
-  CropInfoRecord crop{};
+  TrailerCropRecord crop{};
   ASSERT_EQ(ReadCropInfoBlock(U8(data), Len(data), &crop, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
   EXPECT_DOUBLE_EQ(crop.left, GetParam().left);
   EXPECT_DOUBLE_EQ(crop.top, GetParam().top);
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CropEdges, testing::ValuesIn(kCropCases),
 TEST(CropRecord, ShortPayloadsAreIgnoredAndCopiesAreCounted) {
   const Bytes data = Image() + Block(4, "preview") + Block(3, "thumb") + Block(1, "iptc") + Block(2, Bytes(39, '\1')) +
                      Block(6, Bytes(19, '\1'));
-  CropInfoRecord crop{};
+  TrailerCropRecord crop{};
   crop.width = -5;
   uint8_t *iptc = nullptr, *thumb = nullptr, *preview = nullptr;
   int32_t iptcLength = 0, thumbLength = 0, previewLength = 0;
