@@ -136,6 +136,23 @@ TEST(ProgramWindow, OneInstanceWithItsTabsPagesAndQuitQuestion) {
   }
   EXPECT_EQ(CountTopLevelWindows("Platewell", "Platewell"), 1);
 
+  // About shows the logo over the main window, 512 x 282 on the window's centre.
+  PostCommand(window, 302);
+  HWND about = nullptr;
+  for (int i = 0; i < 50 && !about; ++i) {
+    about = first.FindOwnWindow("MyLogoClass");
+    if (!about) Sleep(100);
+  }
+  ASSERT_NE(about, nullptr) << "About showed no logo";
+  RECT logo;
+  GetWindowRect(about, &logo);
+  EXPECT_EQ(logo.right - logo.left, 512);
+  EXPECT_EQ(logo.bottom - logo.top, 282);
+  EXPECT_EQ((logo.left + logo.right) / 2, (rect.left + rect.right) / 2);
+  LetWindowsSettle(300);
+  EXPECT_TRUE(SaveArtifactShot(about, "about_logo"));
+  EXPECT_TRUE(first.CloseLogo(8000));
+
   QuitWithYes(first, window, "quit_question");
 
   const std::string configuration = folder / "Configuration\\Platewell CONFIGURATION DATA";
