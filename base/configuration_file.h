@@ -32,6 +32,10 @@ void SetStandardConfigurationPath(const char* path);
 // reader; null skips the ICC checks and the export. Answers a ConfigurationLoadResult.
 int LoadConfiguration(ConfigurationBlock** block, const char* path, const char* homeFolder,
                       ConfigurationProfileReader* profiles);
+// 1 when the load that made the block read a file of a known format but found it
+// damaged (cut short, counts out of range): the block holds what could be read, and
+// the file was kept aside and reported. 0 otherwise.
+int LoadFoundDamage(const ConfigurationBlock* block);
 // 0 when the file was written, -1 when refused or failed (the old file untouched).
 int SaveConfiguration(ConfigurationBlock* block, const char* path);
 // Closes every channel's change notification and frees everything the block owns

@@ -28,6 +28,8 @@ struct ConfigurationLive {
   bool engineAtGate = false;
   // Saves to this path are refused: a damaged file there could not be kept aside.
   char refusedSavePath[256] = {};
+  // The load read a file of a known format but found it damaged.
+  bool loadFoundDamage = false;
 };
 
 // The block as allocated: the file image first, the live state beside it.

@@ -284,6 +284,7 @@ int ReadConfigurationInto(ConfigurationBlock* block, const char* path, const cha
   } else {
     LoadState s = {block, live, data, size, 0, previous, false, homeFolder, profiles};
     ParseFile(s);
+    live->loadFoundDamage = s.damaged;
     if (s.damaged) KeepAsideAndReport(live, path, ConfigText("IDS_CONFIGDAMAGED", "The configuration file is damaged"));
   }
   MemFree(data);
@@ -333,3 +334,5 @@ int LoadConfiguration(ConfigurationBlock** block, const char* path, const char* 
   ReadConfigurationIniTables();
   return result;
 }
+
+int LoadFoundDamage(const ConfigurationBlock* block) { return block && LiveOf(block)->loadFoundDamage ? 1 : 0; }

@@ -25,3 +25,11 @@ convert -size 13x13 xc:white +antialias -fill none -stroke black -strokewidth 1 
 convert -size 13x13 xc:white +antialias -fill none -stroke black -strokewidth 1 \
   -draw 'rectangle 0,0 12,12' -draw 'line 3,3 9,9' -draw 'line 9,3 3,9' \
   -type Palette -compress None BMP3:cross.bmp
+
+# Program icon, 32 x 32 and 16 x 16: the four offset plates on the deep blue ground.
+convert -size 32x32 xc:'rgb(0,60,130)' \
+  -fill 'rgb(0,190,240)' -draw 'rectangle 3,3 17,15' \
+  -fill 'rgb(245,0,160)' -draw 'rectangle 8,8 22,20' \
+  -fill 'rgb(255,245,5)' -draw 'rectangle 13,13 27,25' \
+  -fill 'rgb(32,32,32)' -stroke 'rgb(224,224,224)' -draw 'rectangle 17,17 30,29' \
+  \( +clone -resize 16x16 \) -colors 16 platewell.ico

@@ -74,6 +74,7 @@ TEST_F(ConfigurationFileTest, RoundTripKeepsEveryByte) {
   Pattern(file, record + 15976, 4224, 15);
 
   ASSERT_EQ(kConfigurationLoaded, LoadBytes(file));
+  EXPECT_EQ(0, LoadFoundDamage(block_));
   EXPECT_EQ(0u, services_.notices.shown.size());
   const std::string saved = SaveBytes();
   ASSERT_EQ(file.size(), saved.size());
@@ -364,6 +365,7 @@ TEST_F(ConfigurationFileTest, FileCutInItsThirdChannelLoadsTwoAndIsKeptAside) {
   std::string file = f.Build();
   file.resize(kBlockBytes + 2 * kChannelBytes + kChannelBytes / 2);
   ASSERT_EQ(kConfigurationLoaded, LoadBytes(file));
+  EXPECT_EQ(1, LoadFoundDamage(block_));
   EXPECT_EQ(2, GetChannelCount(block_));
   EXPECT_STREQ("Two", GetChannelPointer(block_, 1)->name);
   EXPECT_EQ(0, GetHistoryLogCount(block_));
@@ -395,6 +397,7 @@ TEST_F(ConfigurationFileTest, TakenNamesGetANumber) {
 
 TEST_F(ConfigurationFileTest, MissingFileGivesNewConfigurationAndNoCopy) {
   EXPECT_EQ(kConfigurationNew, Load(kPath));
+  EXPECT_EQ(0, LoadFoundDamage(block_));
   EXPECT_EQ(0, GetChannelCount(block_));
   EXPECT_TRUE(services_.files.files.empty());
   EXPECT_TRUE(services_.notices.shown.empty());
@@ -416,6 +419,7 @@ TEST_P(HostileCountTest, CountIsClampedAndFileKeptAside) {
   std::string file = f.Build();
   PutI32(file, GetParam().offset, GetParam().value);
   ASSERT_EQ(kConfigurationLoaded, LoadBytes(file)) << GetParam().what;
+  EXPECT_EQ(1, LoadFoundDamage(block_)) << GetParam().what;
   EXPECT_LE(GetChannelCount(block_), 1);
   EXPECT_LE(GetFilePurgeCount(block_), 1);
   EXPECT_LE(GetHistoryLogCount(block_), 1);

@@ -68,6 +68,8 @@ std::string ChannelBytes(const ChannelFixture& c) {
   PutI32(bytes, kFormatAt, c.outputFormat);
   PutI32(bytes, kEncodingAt, c.encoding);
   PutI32(bytes, kActiveAt, c.active);
+  for (int i = 0; i < 3; ++i) PutI32(bytes, kTargetsAt + 4 * i, c.targets[i]);
+  for (int i = 0; i < 3; ++i) PutI32(bytes, kHandlingAt + 4 * i, c.handling[i]);
   PutI32(bytes, kArchiveFlagAt, c.archiveFlag);
   PutI32(bytes, kChannelGuardAt, c.guard);
   for (int i = 0; i < 4; ++i) PutI32(bytes, kCountersAt + 4 * i, c.counters[i]);

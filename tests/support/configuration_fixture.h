@@ -28,6 +28,7 @@ constexpr size_t kWord72612At = 72612, kWord72616At = 72616;
 constexpr size_t kBadRoutingAt = 72620, kErrorAt = 72876, kUnknownAt = 73132, kRootAt = 73388, kBlockGuardAt = 73644;
 // Channel offsets.
 constexpr size_t kNameAt = 0, kInputAt = 33, kOutputAt = 383, kGroupAt = 733, kProfileAt = 1083;
+constexpr size_t kTargetsAt = 3456, kHandlingAt = 3508;
 constexpr size_t kPreviousGammaAt = 3472, kFormatAt = 3488, kEncodingAt = 3492, kActiveAt = 3504;
 constexpr size_t kPreviousTextPresetAt = 3520, kArchiveFlagAt = 3528, kChannelGuardAt = 3556;
 constexpr size_t kCountersAt = 3816, kMegabytesAt = 3832, kAddArchiveAt = 3864, kMacDcsNamesAt = 8276;
@@ -69,6 +70,8 @@ struct ChannelFixture {
   int32_t outputFormat = 4;
   int32_t encoding = 0;
   int32_t active = 1;
+  int32_t targets[3] = {0, 0, 0};   // target colour of B/W, RGB and Lab, CMYK inputs
+  int32_t handling[3] = {0, 0, 0};  // handling of the same: -1 ignore, 0 plain, 1 through the profile
   int32_t archiveFlag = 1;
   int32_t guard = kGuard;
   int32_t counters[4] = {0, 0, 0, 0};

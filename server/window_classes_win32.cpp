@@ -1,0 +1,91 @@
+#include "server/window_classes_win32.h"
+
+#include "server/logo_window_win32.h"
+#include "server/main_window_win32.h"
+#include "server/panel_drawing_win32.h"
+#include "server/stand_ins_win32.h"
+#include "server/tab_layout.h"
+
+namespace {
+
+HBRUSH g_darkBrush = nullptr;
+HBRUSH g_activityBrush = nullptr;
+
+enum Background { kLightGreyStock, kBlackStock, kGreyStock, kDarkBrush, kActivityBrush, kNullBrush };
+enum ClassIcon { kNoIcon, kProgramIcon, kApplicationIcon };
+
+struct WindowClassEntry {
+  const char* name;
+  WNDPROC procedure;
+  Background background;
+  ClassIcon icon;
+  bool mainMenu;
+};
+
+// Classes whose procedures are not built yet run StandInWindowProc.
+const WindowClassEntry kWindowClasses[] = {
+    {kMainWindowClass, MainWndProc, kLightGreyStock, kProgramIcon, true},
+    {"MyProgressClass", StandInWindowProc, kBlackStock, kApplicationIcon, false},
+    {"MySetupClass", StandInWindowProc, kDarkBrush, kNoIcon, false},
+    {"MyConvSetup1Class", StandInWindowProc, kNullBrush, kNoIcon, false},
+    {"MyConvSetup3Class", StandInWindowProc, kNullBrush, kNoIcon, false},
+    {"MyFileMgrSetupClass", StandInWindowProc, kNullBrush, kNoIcon, false},
+    {"MyActivityClass", StandInWindowProc, kActivityBrush, kNoIcon, false},
+    {"MyStatsClass", StandInWindowProc, kDarkBrush, kNoIcon, false},
+    {kLogoClassName, LogoWndProc, kGreyStock, kNoIcon, false},
+    {"MyStatic", StandInWindowProc, kGreyStock, kNoIcon, false},
+};
+
+// Indexed by the current page.
+const char* const kPageClasses[kPageTabCount] = {"MyActivityClass", "MySetupClass", "MyStatsClass"};
+
+HBRUSH BrushFor(Background background) {
+  switch (background) {
+    case kLightGreyStock:
+      return static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    case kBlackStock:
+      return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    case kGreyStock:
+      return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    case kDarkBrush:
+      return g_darkBrush;
+    case kActivityBrush:
+      return g_activityBrush;
+    case kNullBrush:
+      return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  return nullptr;
+}
+
+HICON IconFor(HINSTANCE instance, ClassIcon icon) {
+  if (icon == kProgramIcon) return LoadIconA(instance, kProgramIconResource);
+  if (icon == kApplicationIcon) return LoadIcon(nullptr, IDI_APPLICATION);
+  return nullptr;
+}
+
+bool Register(HINSTANCE instance, const WindowClassEntry& entry) {
+  WNDCLASSA wc = {};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = entry.procedure;
+  wc.hInstance = instance;
+  wc.hIcon = IconFor(instance, entry.icon);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = BrushFor(entry.background);
+  wc.lpszMenuName = entry.mainMenu ? MAKEINTRESOURCEA(kMainMenuResource) : nullptr;
+  wc.lpszClassName = entry.name;
+  return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+bool RegisterWindowClasses(HINSTANCE instance) {
+  if (!g_darkBrush) g_darkBrush = CreateSolidBrush(kPageBlueGrey);
+  if (!g_activityBrush) g_activityBrush = CreateSolidBrush(kPageBlueGrey);
+  bool all = true;
+  for (const WindowClassEntry& entry : kWindowClasses) all = Register(instance, entry) && all;
+  return all;
+}
+
+HBRUSH GetProgramDarkBrush() { return g_darkBrush; }
+
+const char* PageClassName(int page) { return page >= 0 && page < kPageTabCount ? kPageClasses[page] : nullptr; }
