@@ -54,6 +54,12 @@ void Fit(std::vector<uint64_t>& h, Box* box) {
   if (box->count) std::memcpy(box->low, low, sizeof low), std::memcpy(box->high, high, sizeof high);
 }
 
+int LongestSide(const Box& box) {
+  return std::max({box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]});
+}
+
+uint64_t Priority(const Box& box) { return box.count * static_cast<uint64_t>(LongestSide(box)); }
+
 // Splits the box on its longest side where half its pixels lie on each side.
 bool Split(std::vector<uint64_t>& h, Box* box, Box* other) {
   int axis = 0;
@@ -65,9 +71,11 @@ bool Split(std::vector<uint64_t>& h, Box* box, Box* other) {
   for (int r = box->low[0]; r <= box->high[0]; ++r)
     for (int g = box->low[1]; g <= box->high[1]; ++g)
       for (int b = box->low[2]; b <= box->high[2]; ++b) slice[axis == 0 ? r : axis == 1 ? g : b] += At(h, r, g, b);
+  // The last slice of the lower half: where half the pixels are reached, and never the
+  // box's last slice, so both halves hold pixels.
   uint64_t sum = 0;
   int cut = box->low[axis];
-  for (; cut < box->high[axis]; ++cut) {
+  for (; cut < box->high[axis] - 1; ++cut) {
     sum += slice[cut];
     if (2 * sum >= box->count) break;
   }
@@ -108,11 +116,12 @@ void MedianCut(const Dib& s, int colours, Dib* out) {
   std::vector<Box> boxes(1, Box{{0, 0, 0}, {kLevels - 1, kLevels - 1, kLevels - 1}, 0});
   Fit(h, &boxes[0]);
   while (static_cast<int>(boxes.size()) < colours) {
+    // The box to split: the most pixels times its longest side, so that a few pixels
+    // spread over a wide range of colours still get their own entries.
     auto largest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-      const bool aSplits = a.low[0] != a.high[0] || a.low[1] != a.high[1] || a.low[2] != a.high[2];
-      const bool bSplits = b.low[0] != b.high[0] || b.low[1] != b.high[1] || b.low[2] != b.high[2];
-      return aSplits != bSplits ? bSplits : a.count < b.count;
+      return Priority(a) < Priority(b);
     });
+    if (Priority(*largest) == 0) break;
     Box other;
     if (!Split(h, &*largest, &other)) break;
     boxes.push_back(other);
