@@ -1,5 +1,6 @@
 #include "image_test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,8 +10,9 @@
 #include "base/input_detect.h"
 #include "base/memory.h"
 #include "image/encoder_services.h"
-#include "image/load_file_set.h"
 #include "image/image_operations.h"
+#include "image/library_access.h"
+#include "platform/image_library/image_library.h"
 
 ImageRecord MakeImage(int32_t width, int32_t height, int32_t channels,
                       const std::function<uint8_t(int32_t, int32_t, int32_t)>& pattern) {
@@ -75,27 +77,6 @@ void AppendBe32(Bytes& b, uint32_t v) { AppendBe16(b, v >> 16), AppendBe16(b, v 
 
 namespace {
 
-Bytes g_input;
-int32_t g_dataOffset = -1;
-char g_path[] = "memory-input";
-
-int OpenMemory(InputFileSet* set, const char*) {
-  OpenMemoryFileSet(set, g_input.data(), static_cast<int32_t>(g_input.size()), g_path);
-  if (g_dataOffset >= 0) {
-    set->dataOffset = g_dataOffset;
-    set->data[0] = g_input.data() + g_dataOffset;
-    set->sizes[0] = static_cast<int32_t>(g_input.size()) - g_dataOffset;
-  }
-  return g_input.empty() ? 0 : 1;
-}
-
-int CloseMemory(InputFileSet* set) {
-  std::memset(set, 0, sizeof *set);
-  return 1;
-}
-
-const LoadFileSetFunctions kMemory{OpenMemory, CloseMemory};
-
 Bytes g_captured;
 size_t g_failAfter = SIZE_MAX;
 FileRecord g_record;
@@ -134,16 +115,11 @@ int NearestCube(const uint8_t* bgr, int64_t sourceStride, uint8_t* out, int64_t 
 
 }  // namespace
 
-MemoryInput::MemoryInput(const Bytes& bytes, int32_t dataOffset) {
-  g_input = bytes;
-  g_dataOffset = dataOffset;
-  SetLoadFileSetFunctions(&kMemory);
+InputFile::InputFile(const std::string& name, const Bytes& bytes) : path_("image_tests_" + name) {
+  WriteFileBytes(path_, bytes);
 }
 
-MemoryInput::~MemoryInput() {
-  SetLoadFileSetFunctions(nullptr);
-  g_input.clear();
-}
+InputFile::~InputFile() { std::remove(path_.c_str()); }
 
 CapturedFile::CapturedFile() {
   g_captured.clear();
@@ -188,4 +164,30 @@ bool WriteFileBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+Bytes SaveAs(const ImageRecord& image, int format) {
+  Bytes buffer(static_cast<size_t>(PlaneRowBytes(image.width, 3)) * image.height * 2 + 20000);
+  const int64_t n = SaveLibraryImageToMemory(&image, buffer.data(), static_cast<int64_t>(buffer.size()), format);
+  buffer.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return buffer;
+}
+
+Bytes MakeJpeg(int32_t width, int32_t height, int32_t channels) {
+  struct Rows {
+    int32_t width, channels, next;
+  } rows{width, channels, 0};
+  DibHeader header{40, width, height, 1, static_cast<uint16_t>(8 * channels), 0, 0, 300, 300, 0, 0};
+  GrowBuffer out;
+  InitGrowBuffer(&out);
+  LibSetSaveQuality(90);
+  LibCompressJpegRows(&out, &header, 13, [](void* context, uint8_t* row, int32_t, int32_t bytes) {
+    auto* r = static_cast<Rows*>(context);
+    for (int32_t i = 0; i < bytes; ++i) row[i] = static_cast<uint8_t>((i * 5 + r->next * 11 + (i * r->next) % 7) % 256);
+    ++r->next;
+    return bytes;
+  }, &rows);
+  Bytes jpeg(out.data, out.data + out.length);
+  FreeGrowBuffer(&out);
+  return jpeg;
 }

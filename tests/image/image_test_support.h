@@ -36,13 +36,17 @@ void Append(Bytes& b, std::initializer_list<uint8_t> values);
 void AppendBe16(Bytes& b, uint32_t v);
 void AppendBe32(Bytes& b, uint32_t v);
 
-// Serves LoadImage from memory: every path opens `bytes` (a copy kept by the opener).
-class MemoryInput {
+// An input file for LoadImage, written to the current folder and removed afterwards.
+class InputFile {
  public:
-  explicit MemoryInput(const Bytes& bytes, int32_t dataOffset = -1);
-  ~MemoryInput();
-  MemoryInput(const MemoryInput&) = delete;
-  MemoryInput& operator=(const MemoryInput&) = delete;
+  InputFile(const std::string& name, const Bytes& bytes);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  const char* path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
 };
 
 // Collects what image output writes to a file record; `failAfter` bytes make the
@@ -70,3 +74,8 @@ std::string OutputFolder();
 std::string JoinPath(const std::string& folder, const std::string& name);
 Bytes ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const Bytes& bytes);
+
+// A file of the image in a library format (1 BMP, 0 TIFF, 15 PICT), by our writers.
+Bytes SaveAs(const ImageRecord& image, int format);
+// A baseline JPEG of a w x h noise pattern (1 or 3 channels) at 300 dpi.
+Bytes MakeJpeg(int32_t width, int32_t height, int32_t channels);
