@@ -9,6 +9,13 @@
 #include "base/input_file_set.h"
 #include "image_record.h"
 
+// <windows.h> defines LoadImage as a macro for its own call. The function below keeps
+// its name, so a Win32 file that includes both (windows.h first) loses the macro and
+// calls LoadImageA or LoadImageW by their own names.
+#ifdef LoadImage
+#undef LoadImage
+#endif
+
 // The crop asked of a load by a job file or the channel.
 struct CropRequest {
   double targetWidth;  // thousandths of an inch; 0 keeps the resolution

@@ -279,11 +279,45 @@ bool Decode(Decoder* d, Dib* out) {
   return ReadBands(d, out);
 }
 
+// Bytes of one value of a TIFF field type; 0 for types libtiff would skip.
+uint32_t TypeBytes(uint16_t type) {
+  static const uint8_t kBytes[19] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+  return type < 19 ? kBytes[type] : 0;
+}
+
+// The tags whose data the pixels depend on: every one of them must lie inside the file,
+// or libtiff would drop it with a warning and decode something else (a palette image
+// without its colour map comes out grey).
+bool IsPixelTag(uint16_t tag) {
+  switch (tag) {
+    case 258: case 273: case 279: case 320: case 324: case 325: case 338: case 339: case 347: return true;
+    default: return false;
+  }
+}
+
+bool FirstDirectoryFits(const uint8_t* data, size_t length) {
+  const bool little = data[0] == 'I';
+  auto u16 = [&](size_t at) { return little ? Le16(data + at) : Be16(data + at); };
+  auto u32 = [&](size_t at) { return little ? Le32(data + at) : Be32(data + at); };
+  if (u16(2) != 42) return true;  // BigTIFF: libtiff checks its own offsets
+  const size_t ifd = u32(4);
+  if (ifd > length - 2) return false;
+  const size_t entries = u16(ifd);
+  if (entries > (length - ifd - 2) / 12) return false;
+  for (size_t i = 0; i < entries; ++i) {
+    const size_t e = ifd + 2 + 12 * i;
+    const uint64_t bytes = static_cast<uint64_t>(u32(e + 4)) * TypeBytes(u16(e + 2));
+    if (!IsPixelTag(u16(e)) || bytes <= 4) continue;
+    if (u32(e + 8) > length || bytes > length - u32(e + 8)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeTiff(const uint8_t* data, size_t length, Dib* out) {
   *out = Dib{};
-  if (!data || length < 8) return false;
+  if (!data || length < 8 || !FirstDirectoryFits(data, length)) return false;
   TiffMemory memory{data, length, nullptr, 0, 0};
   Decoder d{};
   d.memory = &memory;
