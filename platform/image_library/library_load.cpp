@@ -93,23 +93,45 @@ int LibLoadFile(const char* path) {
   return handle;
 }
 
-int LibLoadFromCallbacks(void* context, int, int level) {
+namespace {
+
+// How many bytes the source holds from where it stands, by seeking to its end and back;
+// -1 when there is no seek callback.
+int64_t BytesAhead(void* context) {
+  LibSeekCallback seek = CurrentSeekCallback();
+  if (!seek) return -1;
+  const int64_t here = seek(context, 0, kLibSeekCurrent);
+  const int64_t end = seek(context, 0, kLibSeekEnd);
+  seek(context, here - end, kLibSeekCurrent);
+  return end > here ? end - here : 0;
+}
+
+// Reads up to `limit` bytes (all there are when -1) from the read callback.
+bool ReadSource(void* context, int64_t limit, GrowBuffer* bytes) {
   LibReadCallback read = CurrentReadCallback();
-  if (!read) return -1;
+  constexpr size_t kChunk = 1 << 20;
+  for (;;) {
+    const size_t left = limit < 0 ? kChunk : static_cast<size_t>(limit) - bytes->length;
+    if (left == 0) return true;
+    const size_t want = left < kChunk ? left : kChunk;
+    if (!ReserveGrowBuffer(bytes, bytes->length + want)) return false;
+    const int32_t got = read(context, bytes->data + bytes->length, static_cast<int32_t>(want));
+    if (got <= 0) return true;
+    bytes->length += static_cast<size_t>(got) < want ? static_cast<size_t>(got) : want;
+  }
+}
+
+}  // namespace
+
+int LibLoadFromCallbacks(void* context, int, int level) {
+  if (!CurrentReadCallback()) return -1;
+  // The source is read to its end from where the callbacks stand.
+  const int64_t ahead = BytesAhead(context);
+  if (ahead > static_cast<int64_t>(kMaxGrowBufferBytes)) return -1;
   GrowBuffer bytes;
   InitGrowBuffer(&bytes);
-  // The source is read to its end from where the callbacks stand.
-  constexpr int32_t kChunk = 1 << 20;
-  for (;;) {
-    if (!ReserveGrowBuffer(&bytes, bytes.length + kChunk)) {
-      FreeGrowBuffer(&bytes);
-      return -1;
-    }
-    const int32_t got = read(context, bytes.data + bytes.length, kChunk);
-    if (got <= 0) break;
-    bytes.length += static_cast<size_t>(got > kChunk ? kChunk : got);
-  }
-  const int handle = DecodeImageBytes(bytes.data, bytes.length, level);
+  const bool read = ReadSource(context, ahead, &bytes);
+  const int handle = read ? DecodeImageBytes(bytes.data, bytes.length, level) : -1;
   FreeGrowBuffer(&bytes);
   return handle;
 }
