@@ -72,50 +72,50 @@ int32_t TakePlane(ImageRecord* image, Plane* p) {
 
 void SetImageRowCursor(ImageRecord* image, int32_t row) { image->rowCursor = row; }
 
-int ReadImageRows(ImageRecord* image, uint8_t* buffer, int32_t count) {
-  if (IsEmpty(image) || !buffer || image->rowCursor < 0) return 0;
-  const int32_t width = image->width;
-  const bool cmyk = image->kBits != nullptr;
-  const size_t rowBytes = static_cast<size_t>(width) * image->channels;
+// Calls visit(main row, K row or nullptr, i) for `count` rows from the cursor; 0 at the
+// first row past the bottom (the cursor stays), else the cursor moves on.
+template <typename Visit>
+int VisitRowsFromCursor(ImageRecord* image, int32_t count, Visit visit) {
+  if (IsEmpty(image) || image->rowCursor < 0) return 0;
   for (int32_t i = 0; i < count; ++i) {
     const int64_t y = static_cast<int64_t>(image->rowCursor) + i;
     if (y >= image->height) return 0;
-    uint8_t* out = buffer + i * rowBytes;
-    const uint8_t* main = MainRow(image, static_cast<int32_t>(y));
-    if (!cmyk) {
-      std::memcpy(out, main, rowBytes);
-      continue;
-    }
-    const uint8_t* k = KRow(image, static_cast<int32_t>(y));
-    for (int32_t x = 0; x < width; ++x, out += 4, main += 3) {
-      out[0] = main[0], out[1] = main[1], out[2] = main[2], out[3] = k[x];
-    }
+    visit(MainRow(image, static_cast<int32_t>(y)), image->kBits ? KRow(image, static_cast<int32_t>(y)) : nullptr, i);
   }
   image->rowCursor += count;
   return 1;
 }
 
-int WriteImageRows(ImageRecord* image, const uint8_t* rows, int32_t count) {
-  if (IsEmpty(image) || !rows || image->rowCursor < 0) return 0;
+int ReadImageRows(ImageRecord* image, uint8_t* buffer, int32_t count) {
+  if (!buffer) return 0;
   const int32_t width = image->width;
-  const bool cmyk = image->kBits != nullptr;
   const size_t rowBytes = static_cast<size_t>(width) * image->channels;
-  for (int32_t i = 0; i < count; ++i) {
-    const int64_t y = static_cast<int64_t>(image->rowCursor) + i;
-    if (y >= image->height) return 0;
-    const uint8_t* in = rows + i * rowBytes;
-    uint8_t* main = MainRow(image, static_cast<int32_t>(y));
-    if (!cmyk) {
-      std::memcpy(main, in, rowBytes);
-      continue;
+  return VisitRowsFromCursor(image, count, [&](const uint8_t* main, const uint8_t* k, int32_t i) {
+    uint8_t* out = buffer + i * rowBytes;
+    if (!k) {
+      std::memcpy(out, main, rowBytes);
+      return;
     }
-    uint8_t* k = KRow(image, static_cast<int32_t>(y));
+    for (int32_t x = 0; x < width; ++x, out += 4, main += 3) {
+      out[0] = main[0], out[1] = main[1], out[2] = main[2], out[3] = k[x];
+    }
+  });
+}
+
+int WriteImageRows(ImageRecord* image, const uint8_t* rows, int32_t count) {
+  if (!rows) return 0;
+  const int32_t width = image->width;
+  const size_t rowBytes = static_cast<size_t>(width) * image->channels;
+  return VisitRowsFromCursor(image, count, [&](uint8_t* main, uint8_t* k, int32_t i) {
+    const uint8_t* in = rows + i * rowBytes;
+    if (!k) {
+      std::memcpy(main, in, rowBytes);
+      return;
+    }
     for (int32_t x = 0; x < width; ++x, in += 4, main += 3) {
       main[0] = in[0], main[1] = in[1], main[2] = in[2], k[x] = in[3];
     }
-  }
-  image->rowCursor += count;
-  return 1;
+  });
 }
 
 int32_t MergeRgbPlanes(const ImageRecord* first, const ImageRecord* second, const ImageRecord* third) {

@@ -295,20 +295,40 @@ bool IsPixelTag(uint16_t tag) {
   }
 }
 
+// The first directory of a classic TIFF, its entries bounds-checked against the bytes.
+struct FirstDirectory {
+  const uint8_t* data;
+  size_t length;
+  bool little;
+  size_t at, entries;
+  uint32_t U16(size_t offset) const { return little ? Le16(data + offset) : Be16(data + offset); }
+  uint32_t U32(size_t offset) const { return little ? Le32(data + offset) : Be32(data + offset); }
+  size_t Entry(size_t i) const { return at + 2 + 12 * i; }
+};
+
+// 1 found, 0 not a TIFF or a directory outside the bytes, -1 BigTIFF.
+int FindFirstDirectory(const uint8_t* data, size_t length, FirstDirectory* d) {
+  if (!data || length < 8) return 0;
+  d->data = data, d->length = length;
+  d->little = data[0] == 'I' && data[1] == 'I';
+  if (!d->little && !(data[0] == 'M' && data[1] == 'M')) return 0;
+  if (d->U16(2) == 43) return -1;
+  if (d->U16(2) != 42) return 0;
+  d->at = d->U32(4);
+  if (d->at > length - 2) return 0;
+  d->entries = d->U16(d->at);
+  return d->entries <= (length - d->at - 2) / 12 ? 1 : 0;
+}
+
 bool FirstDirectoryFits(const uint8_t* data, size_t length) {
-  const bool little = data[0] == 'I';
-  auto u16 = [&](size_t at) { return little ? Le16(data + at) : Be16(data + at); };
-  auto u32 = [&](size_t at) { return little ? Le32(data + at) : Be32(data + at); };
-  if (u16(2) != 42) return true;  // BigTIFF: libtiff checks its own offsets
-  const size_t ifd = u32(4);
-  if (ifd > length - 2) return false;
-  const size_t entries = u16(ifd);
-  if (entries > (length - ifd - 2) / 12) return false;
-  for (size_t i = 0; i < entries; ++i) {
-    const size_t e = ifd + 2 + 12 * i;
-    const uint64_t bytes = static_cast<uint64_t>(u32(e + 4)) * TypeBytes(u16(e + 2));
-    if (!IsPixelTag(u16(e)) || bytes <= 4) continue;
-    if (u32(e + 8) > length || bytes > length - u32(e + 8)) return false;
+  FirstDirectory d;
+  const int found = FindFirstDirectory(data, length, &d);
+  if (found <= 0) return found < 0;  // BigTIFF: libtiff checks its own offsets
+  for (size_t i = 0; i < d.entries; ++i) {
+    const size_t e = d.Entry(i);
+    const uint64_t bytes = static_cast<uint64_t>(d.U32(e + 4)) * TypeBytes(static_cast<uint16_t>(d.U16(e + 2)));
+    if (!IsPixelTag(static_cast<uint16_t>(d.U16(e))) || bytes <= 4) continue;
+    if (d.U32(e + 8) > length || bytes > length - d.U32(e + 8)) return false;
   }
   return true;
 }
@@ -330,20 +350,12 @@ bool DecodeTiff(const uint8_t* data, size_t length, Dib* out) {
 }
 
 bool ReadTiffCompression(const uint8_t* data, size_t length, int* compression) {
-  if (!data || length < 8) return false;
-  const bool little = data[0] == 'I' && data[1] == 'I';
-  if (!little && !(data[0] == 'M' && data[1] == 'M')) return false;
-  auto u16 = [&](size_t at) { return little ? Le16(data + at) : Be16(data + at); };
-  auto u32 = [&](size_t at) { return little ? Le32(data + at) : Be32(data + at); };
-  if (u16(2) != 42) return false;
-  const size_t ifd = u32(4);
-  if (ifd > length - 2) return false;
-  const size_t entries = u16(ifd);
-  if (entries > (length - ifd - 2) / 12) return false;
+  FirstDirectory d;
+  if (FindFirstDirectory(data, length, &d) != 1) return false;
   *compression = 1;
-  for (size_t i = 0; i < entries; ++i) {
-    const size_t e = ifd + 2 + 12 * i;
-    if (u16(e) == 259) *compression = u16(e + 2) == 3 ? u16(e + 8) : static_cast<int>(u32(e + 8));
+  for (size_t i = 0; i < d.entries; ++i) {
+    const size_t e = d.Entry(i);
+    if (d.U16(e) == 259) *compression = d.U16(e + 2) == 3 ? static_cast<int>(d.U16(e + 8)) : static_cast<int>(d.U32(e + 8));
   }
   return true;
 }
