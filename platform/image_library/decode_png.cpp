@@ -52,6 +52,8 @@ int Prepare(png_structp png, png_infop info) {
   png_set_strip_16(png);
   png_set_packing(png);
   if (transparent) {
+    // Composited on white in the stored values, as every other format is: no gamma.
+    png_set_gamma(png, 1.0, 1.0);
     png_set_expand(png);
     png_color_16 white{};
     white.red = white.green = white.blue = white.gray = 255;

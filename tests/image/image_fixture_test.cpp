@@ -2,6 +2,7 @@
 // size, channels and pixels; the same files cut at 60 % fail.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "image/image_diagnostics.h"
@@ -11,24 +12,25 @@
 
 namespace {
 
-enum Reference { kRgb, kGrey, kJpeg };
-
 struct Fixture {
   const char* file;
   int32_t channels;
-  Reference reference;
+  const char* reference;  // raw pixels of the same picture: RGB, or grey for ".grey"
+  int tolerance;          // 0, or 1 where ImageMagick converted colours its own way
+  double dpi;
 };
 
 const Fixture kFixtures[] = {
-    {"tiff_lzw.tif", 3, kRgb},       {"tiff_tiled.tif", 3, kRgb},     {"tiff_16bit.tif", 3, kRgb},
-    {"tiff_palette.tif", 3, kRgb},   {"tiff_grey.tif", 1, kGrey},     {"tiff_planar.tif", 3, kRgb},
-    {"png_rgb.png", 3, kRgb},        {"png_48bit.png", 3, kRgb},      {"png_palette.png", 3, kRgb},
-    {"gif_plain.gif", 3, kRgb},      {"gif_interlaced.gif", 3, kRgb}, {"bmp_24bit.bmp", 3, kRgb},
-    {"bmp_8bit.bmp", 3, kRgb},       {"psd_rle.psd", 3, kRgb},        {"psd_grey.psd", 1, kGrey},
-    {"jpeg_rgb.jpg", 3, kJpeg},
+    {"tiff_lzw.tif", 3, "base.rgb", 0, 300},          {"tiff_tiled.tif", 3, "base.rgb", 0, 300},
+    {"tiff_16bit.tif", 3, "base.rgb", 0, 300},        {"tiff_palette.tif", 3, "base.rgb", 0, 300},
+    {"tiff_grey.tif", 1, "base.grey", 0, 300},        {"tiff_planar.tif", 3, "base.rgb", 0, 300},
+    {"tiff_cmyk.tif", 3, "tiff_cmyk.rgb", 1, 300},    {"png_rgb.png", 3, "base.rgb", 0, 300},
+    {"png_48bit.png", 3, "base.rgb", 0, 300},         {"png_palette.png", 3, "base.rgb", 0, 300},
+    {"png_alpha.png", 3, "png_alpha.rgb", 1, 300},    {"gif_plain.gif", 3, "base.rgb", 0, 72},
+    {"gif_interlaced.gif", 3, "base.rgb", 0, 72},     {"bmp_24bit.bmp", 3, "base.rgb", 0, 300},
+    {"bmp_8bit.bmp", 3, "base.rgb", 0, 300},          {"psd_rle.psd", 3, "base.rgb", 0, 300},
+    {"psd_grey.psd", 1, "base.grey", 0, 300},         {"jpeg_rgb.jpg", 3, "jpeg_rgb.rgb", 0, 300},
 };
-
-const char* ReferenceFile(Reference r) { return r == kRgb ? "base.rgb" : r == kGrey ? "base.grey" : "jpeg_rgb.rgb"; }
 
 class MadeByImageMagick : public testing::TestWithParam<Fixture> {
  protected:
@@ -49,15 +51,18 @@ TEST_P(MadeByImageMagick, LoadsWithItsPixels) {
   EXPECT_EQ(image.width, 96);
   EXPECT_EQ(image.height, 72);
   EXPECT_EQ(image.channels, f.channels);
-  const Bytes reference = ReadFileBytes(JoinPath(folder_, ReferenceFile(f.reference)));
-  const int32_t perPixel = f.reference == kGrey ? 1 : 3;
+  EXPECT_EQ(image.resolution, f.dpi) << f.file;
+  const Bytes reference = ReadFileBytes(JoinPath(folder_, f.reference));
+  const int32_t perPixel = std::string(f.reference).find(".grey") != std::string::npos ? 1 : 3;
   ASSERT_EQ(reference.size(), static_cast<size_t>(96 * 72 * perPixel));
   int wrong = 0;
   for (int32_t y = 0; y < 72 && image.imageBits; ++y)
     for (int32_t x = 0; x < 96; ++x) {
       uint8_t rgb[3];
       Rgb(image, x, y, rgb);
-      for (int32_t c = 0; c < perPixel; ++c) wrong += rgb[c] != reference[(y * 96 + x) * perPixel + c];
+      for (int32_t c = 0; c < perPixel; ++c) {
+        wrong += std::abs(rgb[c] - reference[(y * 96 + x) * perPixel + c]) > f.tolerance;
+      }
     }
   EXPECT_EQ(wrong, 0) << f.file;
   Release(&image);

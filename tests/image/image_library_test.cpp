@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "image/image_record.h"
 #include "base/image_block.h"
@@ -592,4 +593,57 @@ TEST(LibraryJpeg, CompressesRowsAndRefusesTruncatedStreams) {
   EXPECT_EQ(LibCompressJpegRows(&out, &header, 13, nullptr, nullptr), 0);
   header.bitCount = 24;
   EXPECT_EQ(LibCompressJpegRows(&out, &header, 1, nullptr, nullptr), 0);
+}
+
+namespace {
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  return ~crc;
+}
+
+// A PNG signature and its header chunk, with the right check value.
+Bytes PngHeader(uint32_t width, uint32_t height) {
+  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  AppendBe32(b, 13);
+  Append(b, {'I', 'H', 'D', 'R'});
+  AppendBe32(b, width), AppendBe32(b, height);
+  Append(b, {8, 2, 0, 0, 0});
+  AppendBe32(b, Crc32(&b[12], 17));
+  return b;
+}
+
+}  // namespace
+
+TEST(LibraryLoad, AHeaderClaimingAHugeImageFailsThatFileOnly) {
+  const int images = LibCountImages();
+  EXPECT_EQ(Decode(PngHeader(60000, 60000)), -1);
+  Bytes bmp = MakeBmp(BmpSpec{8}, 4, 4, Index);
+  PutLe32(bmp, 18, 60000), PutLe32(bmp, 22, 60000);
+  EXPECT_EQ(Decode(bmp), -1);
+  Bytes psd = MakePsd(PsdSpec{3, 8, 3, 1}, 4, 4, [](int, int, int) { return static_cast<uint8_t>(1); });
+  PutBe32(psd, 14, 60000), PutBe32(psd, 18, 60000);
+  EXPECT_EQ(Decode(psd), -1);
+  EXPECT_EQ(LibCountImages(), images);
+  const int handle = Decode(MakeBmp(BmpSpec{24}, 6, 4, Bgr));
+  EXPECT_GE(handle, 0);
+  LibDeleteImage(handle);
+}
+
+TEST(LibraryHandles, ThreadsCreateTurnAndDeleteImagesSafely) {
+  const int images = LibCountImages();
+  auto work = [] {
+    for (int i = 0; i < 200; ++i) {
+      const int handle = MakeHandle(16, 8, 1 + 2 * (i & 1), Corner);
+      if (handle < 0 || LibRotateImage(handle, 9000) != 1 || LibDeleteImage(handle) != 1) std::abort();
+    }
+  };
+  std::thread printing(work), processing(work);
+  printing.join();
+  processing.join();
+  EXPECT_EQ(LibCountImages(), images);
 }

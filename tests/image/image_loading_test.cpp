@@ -539,3 +539,17 @@ TEST(RescaleCropRect, ScalesEdgesFromTheReferenceSize) {
   RescaleCropRect(&image, 5, 5);
   EXPECT_EQ(image.cropLeft, 50);
 }
+
+TEST_F(Loading, ATiffOfKind40IsReadAsTheJpegItHolds) {
+  // A TIFF whose first directory says Compression 6, and JPEG data from offset 100.
+  Bytes file(100, 0);
+  const uint8_t head[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x03, 0x01, 3, 0, 1, 0, 0, 0, 6, 0};
+  std::memcpy(file.data(), head, sizeof head);
+  const Bytes jpeg = MakeJpeg(64, 48, 3);
+  file.insert(file.end(), jpeg.begin(), jpeg.end());
+  InputFile input("old_jpeg.tif", file);
+  ASSERT_EQ(Load(input), 1);
+  EXPECT_EQ(image_.fileKind, kFileKindJpegTiff);
+  EXPECT_EQ(image_.width, 64);
+  EXPECT_EQ(image_.height, 48);
+}

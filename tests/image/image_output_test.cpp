@@ -269,7 +269,7 @@ TEST(BuildIndexedTiff, PassesTheMaskAndTheShiftedColourMap) {
 }
 
 // Files for the independent check of the ctest script: written only when it asks.
-TEST(WrittenFiles, BmpAndPictForTheIndependentCheck) {
+TEST(WrittenFiles, BmpPictAndTiffForTheIndependentCheck) {
   const std::string folder = OutputFolder();
   if (folder.empty()) GTEST_SKIP() << "PLATEWELL_IMAGE_OUT not set";
   InstallNearestCubeStandIn();
@@ -306,4 +306,34 @@ TEST(WrittenFiles, BmpAndPictForTheIndependentCheck) {
     Release(&image);
   }
   RemoveIndexedColourServices();
+  // TIFF: grey and RGB as they are, and the 1-bit copy of a grey image.
+  for (int32_t channels : {1, 3}) {
+    ImageRecord image = MakeImage(37, 23, channels, [](int32_t x, int32_t y, int32_t k) {
+      return static_cast<uint8_t>((x * 7 + y * 11 + k * 50) % 256);
+    });
+    image.resolution = 300;
+    uint8_t* buffer = nullptr;
+    const int64_t bytes = SaveImageToMemory(&image, &buffer, 0, 0);
+    ASSERT_GT(bytes, 0);
+    const std::string name = channels == 1 ? "grey.tif" : "rgb.tif";
+    ASSERT_TRUE(WriteFileBytes(JoinPath(folder, name), Bytes(buffer, buffer + bytes)));
+    MemFree(buffer);
+    Bytes rgb(37 * 23 * 3), mono(37 * 23 * 3);
+    for (int32_t y = 0; y < 23; ++y)
+      for (int32_t x = 0; x < 37; ++x) {
+        uint8_t px[3];
+        Rgb(image, x, y, px);
+        std::memcpy(&rgb[(y * 37 + x) * 3], px, 3);
+        std::memset(&mono[(y * 37 + x) * 3], px[0] >= 128 ? 255 : 0, 3);
+      }
+    ASSERT_TRUE(WriteFileBytes(JoinPath(folder, name + ".rgb"), rgb));
+    if (channels == 1) {
+      const int64_t oneBit = SaveImageCopyToMemory(&image, &buffer, 0);
+      ASSERT_GT(oneBit, 0);
+      ASSERT_TRUE(WriteFileBytes(JoinPath(folder, "mono.tif"), Bytes(buffer, buffer + oneBit)));
+      ASSERT_TRUE(WriteFileBytes(JoinPath(folder, "mono.tif.rgb"), mono));
+      MemFree(buffer);
+    }
+    Release(&image);
+  }
 }
