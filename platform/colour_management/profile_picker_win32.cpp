@@ -93,7 +93,7 @@ void AddColumns(HWND list) {
   const struct {
     const char* title;
     int width;
-  } columns[] = {{"Description", 250}, {"File name", 150}, {"Device class", 80}};
+  } columns[] = {{"Description", 255}, {"File name", 160}, {"Device class", 90}};
   for (int i = 0; i < 3; ++i) {
     LVCOLUMNA column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH;

@@ -34,6 +34,9 @@ class StreamByteStore final : public ByteStore {
         return 0;
       }
     }
+    // Windows does not rename over an existing file; for a test store the short gap is fine.
+    if (std::rename(temporary.c_str(), path) == 0) return 1;
+    std::remove(path);
     return std::rename(temporary.c_str(), path) == 0 ? 1 : 0;
   }
 
