@@ -12,10 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/photo_like_image.h"
 #include "colour/colour_transform.h"
 #include "colour/table_memory_cache.h"
 #include "tests/colour/icc_profile_files.h"
@@ -29,21 +29,6 @@ constexpr int kWidth = 3000, kHeight = 2000;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::vector<uint8_t> PhotoLikeImage() {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-  std::mt19937 rng(1);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
-      const int grain = static_cast<int>(rng() % 9) - 4;
-      p[0] = static_cast<uint8_t>(std::clamp(x * 255 / kWidth + grain, 0, 255));
-      p[1] = static_cast<uint8_t>(std::clamp(y * 255 / kHeight + grain, 0, 255));
-      p[2] = static_cast<uint8_t>(std::clamp((x + y) * 255 / (kWidth + kHeight) - grain, 0, 255));
-    }
-  }
-  return rgb;
 }
 
 // Seconds for the whole image through the transform, strip by strip (the source strip is
@@ -140,7 +125,7 @@ void ChainPath(const std::vector<uint8_t>& rgb, std::vector<uint8_t>& cmyk, cons
 int main(int argc, char** argv) {
   std::string folder = argc > 1 ? std::string(argv[1]) : ".";
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  const std::vector<uint8_t> rgb = PhotoLikeImage();
+  const std::vector<uint8_t> rgb = PhotoLikeImage(kWidth, kHeight);
   std::vector<uint8_t> cmyk(static_cast<size_t>(kWidth) * kHeight * 4);
   TablePath(rgb, cmyk);
   ChainPath(rgb, cmyk, folder);
