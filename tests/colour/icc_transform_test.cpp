@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -290,6 +291,26 @@ TEST_F(MonitorChain, LabWhiteShowsAsMonitorWhiteInEitherByteOrder) {
     for (int i = 3; i < 6; ++i) EXPECT_LE(out[i], 5) << order;
     FreeColourTransform(&s);
   }
+}
+
+TEST_F(MonitorChain, APhotoshopTableTakesCmykThroughLabToTheMonitorForRgbAndGrey) {
+  const std::vector<uint8_t> prf = PrfBytes("Table", EntryBytes(1, kTable), PhotoshopTable(0x80));
+  const ByteSpan part = {prf.data(), static_cast<int64_t>(prf.size())};
+  ASSERT_EQ(store.WriteReplacing(TestFile("profile.prf").c_str(), &part, 1), 1);
+  const std::vector<uint8_t> cmyk = {255, 255, 255, 255, 10, 200, 30, 90};
+  std::vector<uint8_t> greys;
+  for (uint32_t out : {kColourModeRgb, kColourModeGrey, kColourModeLab}) {
+    ColourTransformSettings s = Plain(kColourModeCmyk, out);
+    std::snprintf(s.profilePath, sizeof s.profilePath, "%s", TestFile("profile.prf").c_str());
+    s.useProfile = 1;
+    ASSERT_EQ(OpenColourTransformBasic(&s, nullptr, nullptr), kTransformReady) << out;
+    EXPECT_EQ(s.transform->chainMode, out == kColourModeLab ? 0 : 2);
+    const auto result = Apply(s, cmyk, 2 * OutChannels(s));
+    EXPECT_EQ(std::count(result.begin(), result.end(), 0xA5), 0) << out;
+    if (out == kColourModeGrey) greys = result;
+    FreeColourTransform(&s);
+  }
+  EXPECT_EQ(greys.size(), 2u) << "grey output stays one byte a pixel";
 }
 
 TEST_F(MonitorChain, WithoutTheBuiltInProfilesTheMonitorChainsFail) {
