@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "bench/photo_like_image.h"
 #include "colour/colour_transform_record.h"
 #include "colour/table_builders.h"
 
@@ -81,18 +82,8 @@ int main() {
   const double buildSeconds = SecondsSince(start);
   std::printf("RGB to CMYK table set (set 20, gamma 1.8): %.3f s (result %d, goal < 0.5 s)\n", buildSeconds, built);
 
-  std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3), cmyk(static_cast<size_t>(kWidth) * kHeight * 4);
-  // A photograph-like image: smooth gradients with a little grain.
-  std::mt19937 rng(1);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      uint8_t* p = &rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
-      const int grain = static_cast<int>(rng() % 9) - 4;
-      p[0] = static_cast<uint8_t>(std::clamp(x * 255 / kWidth + grain, 0, 255));
-      p[1] = static_cast<uint8_t>(std::clamp(y * 255 / kHeight + grain, 0, 255));
-      p[2] = static_cast<uint8_t>(std::clamp((x + y) * 255 / (kWidth + kHeight) - grain, 0, 255));
-    }
-  }
+  const std::vector<uint8_t> rgb = PhotoLikeImage(kWidth, kHeight);
+  std::vector<uint8_t> cmyk(static_cast<size_t>(kWidth) * kHeight * 4);
   const int64_t pixels = static_cast<int64_t>(kWidth) * kHeight;
 
   start = std::chrono::steady_clock::now();

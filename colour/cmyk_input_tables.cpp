@@ -171,7 +171,9 @@ void BuildCmykBlackTables(ColourTransformSettings* settings, const uint8_t* samp
     SetIdentityCurve(tables[kGreyTable]);
   }
   BuildLuminanceWeights(&t->weights, nullptr, nullptr, nullptr);
-  if (settings->outputMode == kColourModeRgb && tables[kPairTableP] && tables[kPairTableQ]) {
+  // Grey output is the luminance of the RGB result, so it needs the pair tables too.
+  const bool screen = settings->outputMode == kColourModeRgb || settings->outputMode == kColourModeGrey;
+  if (screen && tables[kPairTableP] && tables[kPairTableQ]) {
     FillPairTables(tables[kPairTableP], tables[kPairTableQ], settings->sourcePolarity);
   }
 }

@@ -17,8 +17,8 @@ struct CmyGridIndex {
 void BuildCmyGridIndex(CmyGridIndex* grid);
 
 // Fills the sample tables of the open transform from `count` CMYK pixels: the grey slot
-// gets the final curve, A, B, C the 256 x 256 black-removal tables, and for RGB output P
-// and Q the ink-overlap tables. Makes nothing for a Photoshop-table profile or when a
+// gets the final curve, A, B, C the 256 x 256 black-removal tables, and for RGB and grey
+// output P and Q the ink-overlap tables. Makes nothing for a Photoshop-table profile or when a
 // needed table is missing.
 void BuildCmykBlackTables(ColourTransformSettings* settings, const uint8_t* samples, int64_t count);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "colour/grid_tables.h"
+#include "colour/kcms_link.h"
 #include "colour/profile_entry.h"
 
 // Colour modes of the engine.
@@ -33,6 +34,10 @@ constexpr int32_t kBlackTableSmall = 65536;  // 256 x 256, by (max, min) of r, g
 // Answers non-zero to cancel a table build; percent 0..100.
 using TableProgress = int (*)(void* user, int percent);
 
+struct ColourTransform;
+// The row loop of a pass, chosen once when the transform is opened.
+using ColourRowApply = void (*)(ColourTransform& transform, uint8_t* source, uint8_t* destination, int64_t pixels);
+
 struct ColourTransform {
   ProfileEntry entry;       // the profile's entry (all zeros without a profile)
   uint8_t* entryData;       // the entry's own data block, entry.dataLength bytes, or nullptr
@@ -43,6 +48,10 @@ struct ColourTransform {
   int32_t outputInverted;   // 1 once the tables were inverted for output CMYK polarity 1
   GridIndexTables grid;     // one per transform: a second pass never shares them
   LuminanceWeights weights;
+  ColourRowApply apply;     // the pass's row loop; nullptr until the open succeeded
+  int32_t useCache;         // 1 when the tables may be loaded from and saved to a cache file
+  KcmsLinkRecord link;      // the ICC chain of chain modes 1 and 2
+  char chainMessage[256];   // why the chain could not be built, when it could not
 };
 
 struct ColourTransformSettings {

@@ -3,7 +3,6 @@
 // Photoshop-table profile and an RGB-to-CMYK table cache file.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,43 +11,12 @@
 #include "colour/profile_record.h"
 #include "colour/table_cache.h"
 #include "colour/table_memory_cache.h"
-
-namespace {
-
-// Plain files through the standard library: written under a temporary name, renamed.
-class StreamStore final : public ByteStore {
- public:
-  int Stat(const char* path, FileStamp* stamp) override {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return 0;
-    stamp->size = static_cast<int64_t>(in.tellg());
-    stamp->writeTime = 1;
-    return 1;
-  }
-  int64_t Read(const char* path, int64_t offset, void* buffer, int64_t n) override {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1;
-    in.seekg(offset);
-    in.read(static_cast<char*>(buffer), n);
-    return in.gcount();
-  }
-  int WriteReplacing(const char* path, const ByteSpan* parts, int count) override {
-    const std::string temporary = std::string(path) + ".$$$";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      for (int i = 0; i < count; ++i) out.write(static_cast<const char*>(parts[i].data), parts[i].size);
-      if (!out) return 0;
-    }
-    return std::rename(temporary.c_str(), path) == 0 ? 1 : 0;
-  }
-};
-
-}  // namespace
+#include "tests/support/stream_byte_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::string folder = argv[1];
-  StreamStore store;
+  StreamByteStore store;
   SetColourByteStore(&store);
 
   ProfileRecord* record = nullptr;
