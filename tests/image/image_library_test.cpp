@@ -42,7 +42,7 @@ uint8_t Blue(int x, int y) { return static_cast<uint8_t>(200 - x * 10 - y); }
 
 // A BMP from its documented layout: file header (14), info header (40 or 12), palette,
 // pixel rows padded to 4 bytes, bottom-up unless the height is negative.
-struct BmpSpec {
+struct BmpLayout {
   int bits;
   int compression = 0;
   bool topDown = false;
@@ -51,7 +51,7 @@ struct BmpSpec {
   int32_t ppm = 0;
 };
 
-Bytes MakeBmp(const BmpSpec& s, int w, int h, const std::function<uint32_t(int, int)>& value, const Bytes& packed = {}) {
+Bytes MakeBmp(const BmpLayout& s, int w, int h, const std::function<uint32_t(int, int)>& value, const Bytes& packed = {}) {
   const int header = s.core ? 12 : (s.masks[3] ? 108 : 40);
   const int entries = s.bits <= 8 ? 1 << s.bits : 0;
   const int entryBytes = s.core ? 3 : 4;
@@ -134,20 +134,20 @@ TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
   const int w = 6, h = 4;
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     bool indexed;
   };
-  BmpSpec fields32{32, 3};
+  BmpLayout fields32{32, 3};
   fields32.masks[0] = 0xFF0000, fields32.masks[1] = 0xFF00, fields32.masks[2] = 0xFF;
-  BmpSpec topDown{24};
+  BmpLayout topDown{24};
   topDown.topDown = true;
-  BmpSpec core{8};
+  BmpLayout core{8};
   core.core = true;
-  const Case cases[] = {{"4-bit", BmpSpec{4}, true}, {"8-bit", BmpSpec{8}, true}, {"core 8-bit", core, true},
-                        {"24-bit", BmpSpec{24}, false}, {"top-down 24-bit", topDown, false},
-                        {"32-bit", BmpSpec{32}, false}, {"32-bit fields", fields32, false}};
+  const Case cases[] = {{"4-bit", BmpLayout{4}, true}, {"8-bit", BmpLayout{8}, true}, {"core 8-bit", core, true},
+                        {"24-bit", BmpLayout{24}, false}, {"top-down 24-bit", topDown, false},
+                        {"32-bit", BmpLayout{32}, false}, {"32-bit fields", fields32, false}};
   for (const Case& c : cases) {
-    const Bytes bmp = MakeBmp(c.spec, w, h, c.indexed ? std::function<uint32_t(int, int)>(Index) : Bgr);
+    const Bytes bmp = MakeBmp(c.layout, w, h, c.indexed ? std::function<uint32_t(int, int)>(Index) : Bgr);
     const int handle = Decode(bmp);
     ASSERT_GE(handle, 0) << c.name;
     const Pixels p = Read(handle);
@@ -162,13 +162,13 @@ TEST(BmpReader, ReadsEveryDepthAndRowOrder) {
 }
 
 TEST(BmpReader, ReadsOneBitAndSixteenBitPixels) {
-  const Bytes mono = MakeBmp(BmpSpec{1}, 11, 3, [](int x, int y) { return static_cast<uint32_t>((x + y) & 1); });
+  const Bytes mono = MakeBmp(BmpLayout{1}, 11, 3, [](int x, int y) { return static_cast<uint32_t>((x + y) & 1); });
   int handle = Decode(mono);
   ASSERT_GE(handle, 0);
   ExpectIndexed(Read(handle), 11, 3, [](int x, int y) { return static_cast<uint32_t>((x + y) & 1); });
   LibDeleteImage(handle);
   // 5-5-5: 31 in a field is 255.
-  const Bytes five = MakeBmp(BmpSpec{16}, 3, 2, [](int x, int) { return static_cast<uint32_t>(x == 0 ? 0x7C00 : x == 1 ? 0x03E0 : 0x0010); });
+  const Bytes five = MakeBmp(BmpLayout{16}, 3, 2, [](int x, int) { return static_cast<uint32_t>(x == 0 ? 0x7C00 : x == 1 ? 0x03E0 : 0x0010); });
   handle = Decode(five);
   ASSERT_GE(handle, 0);
   const Pixels p = Read(handle);
@@ -179,15 +179,15 @@ TEST(BmpReader, ReadsOneBitAndSixteenBitPixels) {
 }
 
 TEST(BmpReader, AlphaCountsOnlyWhenSomePixelHasIt) {
-  BmpSpec spec{32, 3};
-  spec.masks[0] = 0xFF0000, spec.masks[1] = 0xFF00, spec.masks[2] = 0xFF, spec.masks[3] = 0xFF000000;
+  BmpLayout layout{32, 3};
+  layout.masks[0] = 0xFF0000, layout.masks[1] = 0xFF00, layout.masks[2] = 0xFF, layout.masks[3] = 0xFF000000;
   // Half-transparent black over white is mid grey.
-  const Bytes half = MakeBmp(spec, 2, 2, [](int, int) { return 0x80000000u; });
+  const Bytes half = MakeBmp(layout, 2, 2, [](int, int) { return 0x80000000u; });
   int handle = Decode(half);
   ASSERT_GE(handle, 0);
   EXPECT_EQ(Read(handle).rgb[0], 127);
   LibDeleteImage(handle);
-  const Bytes none = MakeBmp(spec, 2, 2, [](int, int) { return 0x00102030u; });
+  const Bytes none = MakeBmp(layout, 2, 2, [](int, int) { return 0x00102030u; });
   handle = Decode(none);
   ASSERT_GE(handle, 0);
   EXPECT_EQ(Read(handle).rgb[0], 0x10);
@@ -199,7 +199,7 @@ TEST(BmpReader, DecodesRunLengthRows) {
   const Bytes rle8 = {3, 1, 0, 3, 4, 5, 6, 0, 0, 0,  // row 0: 1 1 1, then 4 5 6 (padded)
                       5, 9, 0, 0,                        // row 1: 9 9 9 9 9
                       0, 2, 2, 0, 2, 8, 0, 1};           // row 2: skip 2, 8 8; end
-  Bytes b = MakeBmp(BmpSpec{8, 1}, 5, 3, nullptr, rle8);
+  Bytes b = MakeBmp(BmpLayout{8, 1}, 5, 3, nullptr, rle8);
   int handle = Decode(b);
   ASSERT_GE(handle, 0);
   ExpectIndexed(Read(handle), 5, 3, [](int x, int y) {
@@ -209,7 +209,7 @@ TEST(BmpReader, DecodesRunLengthRows) {
   LibDeleteImage(handle);
   // RLE4: a run alternating two indices, then an absolute run of 3 nibbles.
   const Bytes rle4 = {4, 0x12, 0, 3, 0x34, 0x50, 0, 1};
-  b = MakeBmp(BmpSpec{4, 2}, 7, 1, nullptr, rle4);
+  b = MakeBmp(BmpLayout{4, 2}, 7, 1, nullptr, rle4);
   handle = Decode(b);
   ASSERT_GE(handle, 0);
   ExpectIndexed(Read(handle), 7, 1, [](int x, int) {
@@ -218,12 +218,12 @@ TEST(BmpReader, DecodesRunLengthRows) {
   });
   LibDeleteImage(handle);
   // Data that end before the bitmap does are refused.
-  b = MakeBmp(BmpSpec{8, 1}, 5, 3, nullptr, Bytes{5, 9, 0, 0, 0, 3, 1, 2});
+  b = MakeBmp(BmpLayout{8, 1}, 5, 3, nullptr, Bytes{5, 9, 0, 0, 0, 3, 1, 2});
   EXPECT_EQ(Decode(b), -1);
 }
 
 TEST(BmpReader, RefusesDamagedFiles) {
-  const Bytes good = MakeBmp(BmpSpec{24}, 6, 4, Bgr);
+  const Bytes good = MakeBmp(BmpLayout{24}, 6, 4, Bgr);
   for (size_t cut : {good.size() - 1, size_t{60}, size_t{20}}) {
     EXPECT_EQ(Decode(Bytes(good.begin(), good.begin() + static_cast<long>(cut))), -1) << cut;
   }
@@ -471,7 +471,7 @@ TEST(LibraryTransforms, PaletteReductionKeepsFewColoursExactly) {
 }
 
 TEST(LibraryLoad, TheLoadRegionIsClampedAndAnEmptyOneFails) {
-  const Bytes bmp = MakeBmp(BmpSpec{24}, 6, 4, Bgr);
+  const Bytes bmp = MakeBmp(BmpLayout{24}, 6, 4, Bgr);
   LibSetLoadRegion(4, 1, 100, 100);
   int handle = Decode(bmp);
   LibSetLoadRegion(0, 0, 0, 0);
@@ -622,14 +622,14 @@ Bytes PngHeader(uint32_t width, uint32_t height) {
 TEST(LibraryLoad, AHeaderClaimingAHugeImageFailsThatFileOnly) {
   const int images = LibCountImages();
   EXPECT_EQ(Decode(PngHeader(60000, 60000)), -1);
-  Bytes bmp = MakeBmp(BmpSpec{8}, 4, 4, Index);
+  Bytes bmp = MakeBmp(BmpLayout{8}, 4, 4, Index);
   PutLe32(bmp, 18, 60000), PutLe32(bmp, 22, 60000);
   EXPECT_EQ(Decode(bmp), -1);
   Bytes psd = MakePsd(PsdSpec{3, 8, 3, 1}, 4, 4, [](int, int, int) { return static_cast<uint8_t>(1); });
   PutBe32(psd, 14, 60000), PutBe32(psd, 18, 60000);
   EXPECT_EQ(Decode(psd), -1);
   EXPECT_EQ(LibCountImages(), images);
-  const int handle = Decode(MakeBmp(BmpSpec{24}, 6, 4, Bgr));
+  const int handle = Decode(MakeBmp(BmpLayout{24}, 6, 4, Bgr));
   EXPECT_GE(handle, 0);
   LibDeleteImage(handle);
 }
