@@ -180,6 +180,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   SetCrashRestart(shell.paths.programFolder, shell.quotedProgramPath);
   InstallCrashHandlers();
   InstallProgramServices(instance);
+  InstallImageFormatServices();
   SetProgramIniFolder(shell.paths.programFolder);
 
   CreateProgramFonts();
