@@ -17,6 +17,7 @@
 #include "image/info_block.h"
 #include "image/iptc_dataset.h"
 #include "image/metadata_carrier.h"
+#include "image/metadata_files.h"
 #include "image/metadata_services.h"
 #include "image/metadata_text_services.h"
 #include "image/reader_registry.h"
@@ -147,6 +148,7 @@ class FormatServices : public testing::Test {
     SetTrailerServices(nullptr);
     SetEncoderServices(nullptr);
     SetMetadataTextServices(nullptr);
+    SetMetadataFileReader(nullptr);
     for (int s = 0; s < kSpecialReaderSlots; ++s) SetSpecialReader(static_cast<SpecialReaderSlot>(s), nullptr);
     EXPECT_EQ(LibCountImages(), images_);
     EXPECT_EQ(GetHeapBlockCount(), heap_);
