@@ -22,10 +22,12 @@ struct EncoderServices {
   // The indexed TIFF builder: plane, mask as an extra sample, colour map of 3 x 256.
   int64_t (*buildIndexedTiff)(const ImageRecord* image, GrowBuffer* out, const uint8_t* mask,
                               const uint16_t* colourMap, int32_t dpi);
-  // The carrier's Photoshop resource length, and BuildPhotoshopApp13: the APP13 segment
-  // written backwards so that it ends at `end` in `buffer`; the bytes used, -1 on failure.
+  // The bytes the carrier's Photoshop APP13 segments take, and BuildPhotoshopApp13: the
+  // stream of `streamLength` bytes lies at `end` in `buffer`, the bytes in front are free
+  // room; the segments go in after its APP0 (or SOI), the stream then beginning that many
+  // bytes earlier. The bytes added in front (0 when none), -1 on failure.
   int64_t (*photoshopResourceLength)(const MetadataCarrier* carrier);
-  int64_t (*buildPhotoshopApp13)(const MetadataCarrier* carrier, uint8_t* buffer, int64_t end);
+  int64_t (*buildPhotoshopApp13)(const MetadataCarrier* carrier, uint8_t* buffer, int64_t end, int64_t streamLength);
   // The GIF encoder: 8-bit bottom-up plane rows, interlaced, no transparent colour,
   // written to the file record; 1 or 0.
   int (*encodeGif)(FileRecord* file, const uint8_t* bits, int32_t width, int32_t height, const uint8_t* red,

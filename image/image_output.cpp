@@ -205,7 +205,7 @@ int64_t EncodeJpegToMemory(uint8_t** buffer, int64_t* frontRoom, const uint8_t* 
     compressed = LibCompressJpegRows(&out, &header, 13, SupplyNextRow, &supply);
   }
   int64_t used = 0;
-  if (compressed > 0 && carrier && e.buildPhotoshopApp13) used = e.buildPhotoshopApp13(carrier, out.data, room);
+  if (compressed > 0 && carrier && e.buildPhotoshopApp13) used = e.buildPhotoshopApp13(carrier, out.data, room, compressed);
   if (compressed <= 0 || used < 0 || used > room) {
     FreeGrowBuffer(&out);
     return 0;

@@ -71,9 +71,9 @@ bool TakeBlock(const uint8_t* data, int32_t length, int tag, int32_t spare, uint
 int32_t SignedAt(const uint8_t* p) { return static_cast<int32_t>(ReadBigEndian32(p)); }
 
 void DecodeCrop(const uint8_t* p, TrailerCropRecord* crop) {
-  crop->width = SignedAt(p);
-  crop->height = SignedAt(p + 4);
-  crop->channels = SignedAt(p + 8);
+  crop->referenceWidth = SignedAt(p);
+  crop->referenceHeight = SignedAt(p + 4);
+  crop->third = SignedAt(p + 8);
   crop->resolution = SignedAt(p + 12) * 0.001;
   crop->angle = SignedAt(p + 16) * 0.01;
   crop->left = crop->top = 0;

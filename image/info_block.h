@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "trailer_crop_record.h"
+
 class ByteSink;
 
 enum InfoBlockTag : int {
@@ -20,15 +22,8 @@ constexpr int32_t kMonitorInfoPayloadLength = 20;
 // Spare bytes behind the thumbnail and preview copies.
 constexpr int32_t kInfoBlockImageSpare = 4096;
 
-// The crop record of a trailer as read: without a crop the edges are 0, 0, 100, 100.
-struct TrailerCropRecord {
-  int32_t width;
-  int32_t height;
-  int32_t channels;
-  double resolution;  // dpi
-  double angle;       // degrees
-  double left, top, right, bottom;  // percent
-};
+// The crop record of a trailer as read (TrailerCropRecord): without a crop the edges are
+// 0, 0, 100, 100.
 
 // Writes the payload and the 10-byte tail at the sink's position; nothing (answer 1)
 // when the file begins with "%!P" (plain EPS). 0 when a write failed.

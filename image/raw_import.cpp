@@ -150,6 +150,11 @@ int ImageFromAlphaPairs(ImageRecord* image, const uint8_t* data, int64_t length,
   return BuildInterleaved(image, data, length, offset, pixels, rows, 1, 2, 1);
 }
 
+int ImageFromGreyAlphaPairs(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
+                            int32_t rows) {
+  return BuildInterleaved(image, data, length, offset, pixels, rows, 1, 2, 0);
+}
+
 int ImageFromPlanarLines(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
                          int32_t rows, int32_t components) {
   if (!ListedComponents(components)) return 0;

@@ -17,6 +17,10 @@ int ImageFromChunkyBuffer(ImageRecord* image, const uint8_t* data, int64_t lengt
 // P pixels of 2 bytes; the second byte of each is the grey value.
 int ImageFromAlphaPairs(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
                         int32_t rows);
+// P pixels of 2 bytes, grey first and its extra sample second (grey with alpha as TIFF
+// stores it); the first byte of each is the grey value.
+int ImageFromGreyAlphaPairs(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
+                            int32_t rows);
 // 1, 3 or 4 lines of P bytes a row (grey; R, G, B; C, M, Y, K).
 int ImageFromPlanarLines(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
                          int32_t rows, int32_t components);

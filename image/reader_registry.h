@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "trailer_crop_record.h"
+
 struct ImageRecord;
 struct InputFileSet;
 
@@ -38,16 +40,6 @@ using PhotoCdLevelChooser = int (*)(ImageRecord* image, InputFileSet* set, int s
 void SetPhotoCdLevelChooser(PhotoCdLevelChooser chooser);
 PhotoCdLevelChooser GetPhotoCdLevelChooser();
 
-// The decoded crop record of an info-block trailer: reference size, resolution, angle
-// and edges in percent (0, 0, 100, 100 without a crop).
-struct TrailerCropRecord {
-  int32_t referenceWidth;
-  int32_t referenceHeight;
-  int32_t third;
-  double resolution;
-  double angle;
-  double left, top, right, bottom;
-};
 
 // What an info-block trailer at the end of a file holds; pointers into the file's bytes.
 struct InfoBlockTrailer {

@@ -12,6 +12,7 @@
 #include "base/ini_access.h"
 #include "base/language_strings.h"
 #include "base/memory.h"
+#include "image/format_services.h"
 #include "server/app_palette_win32.h"
 #include "server/configuration_commands_win32.h"
 #include "server/crash_restart_win32.h"
@@ -180,6 +181,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   SetCrashRestart(shell.paths.programFolder, shell.quotedProgramPath);
   InstallCrashHandlers();
   InstallProgramServices(instance);
+  InstallImageFormatServices();
   SetProgramIniFolder(shell.paths.programFolder);
 
   CreateProgramFonts();

@@ -127,8 +127,8 @@ TEST(CropRecord, RoundTripsThroughTheTrailer) {
   EXPECT_EQ(payload.substr(20, 8), Bytes("\x11\x22\x22\x11", 4) + Be32(10500));
   TrailerCropRecord crop{};
   EXPECT_EQ(ReadCropInfoBlock(U8(data), Len(data), &crop, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(crop.width, 3000);
-  EXPECT_EQ(crop.channels, 4);
+  EXPECT_EQ(crop.referenceWidth, 3000);
+  EXPECT_EQ(crop.third, 4);
   EXPECT_DOUBLE_EQ(crop.resolution, 300.5);
   EXPECT_DOUBLE_EQ(crop.angle, 90);
   EXPECT_DOUBLE_EQ(crop.left, 10.5);
@@ -175,14 +175,14 @@ TEST(CropRecord, ShortPayloadsAreIgnoredAndCopiesAreCounted) {
   const Bytes data = Image() + Block(4, "preview") + Block(3, "thumb") + Block(1, "iptc") + Block(2, Bytes(39, '\1')) +
                      Block(6, Bytes(19, '\1'));
   TrailerCropRecord crop{};
-  crop.width = -5;
+  crop.referenceWidth = -5;
   uint8_t *iptc = nullptr, *thumb = nullptr, *preview = nullptr;
   int32_t iptcLength = 0, thumbLength = 0, previewLength = 0;
   const int64_t blocks = GetHeapBlockCount();
   EXPECT_EQ(ReadCropInfoBlock(U8(data), Len(data), &crop, &iptc, &iptcLength, &thumb, &thumbLength, &preview,
                               &previewLength),
             1);
-  EXPECT_EQ(crop.width, -5);  // the 39-byte crop payload is not read
+  EXPECT_EQ(crop.referenceWidth, -5);  // the 39-byte crop payload is not read
   EXPECT_EQ(std::string(reinterpret_cast<char*>(thumb), thumbLength), "thumb");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(preview), previewLength), "preview");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(iptc), iptcLength), "iptc");
