@@ -7,6 +7,7 @@
 #include "base/input_file_set.h"
 #include "base/memory.h"
 #include "encoder_services.h"
+#include "gif_writer.h"
 #include "image_record.h"
 #include "image_record_target.h"
 #include "info_block.h"
@@ -304,6 +305,7 @@ void InstallImageFormatServices() {
   encoders.buildIndexedTiff = BuildPaletteTiff;
   encoders.photoshopResourceLength = App13Length;
   encoders.buildPhotoshopApp13 = BuildApp13;
+  encoders.encodeGif = GetGifFileEncoder();
   SetEncoderServices(&encoders);
 
   InstallImageTextServices();

@@ -12,6 +12,7 @@
 #include "image/byte_sink.h"
 #include "image/encoder_services.h"
 #include "image/format_services.h"
+#include "image/gif_writer.h"
 #include "image/image_loading.h"
 #include "image/image_output.h"
 #include "image/info_block.h"
@@ -294,6 +295,10 @@ INSTANTIATE_TEST_SUITE_P(FormatServiceFiles, EncoderServicesRoundTrip,
                          });
 
 // The encoders refuse what they cannot write instead of writing it wrong.
+TEST_F(FormatServices, GifOutputUsesTheBuildsGifFileEncoder) {
+  EXPECT_EQ(GetEncoderServices().encodeGif, GetGifFileEncoder());
+}
+
 TEST_F(FormatServices, EncodersRefuseAnEmptyImage) {
   ImageRecord empty{};
   InitImageRecord(&empty);

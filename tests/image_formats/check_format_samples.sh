@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the sample outputs of the TIFF and JPEG writers with independent tools:
+# Checks the sample outputs of the TIFF, JPEG and GIF writers with independent tools:
 # tiffinfo and tiffdump read every TIFF (unknown-tag warnings only for the private
 # caption tags 33579 and 33580), djpeg decodes every JPEG, and exiftool reads the IPTC
-# back in order. $1 is the sample writer.
+# back in order; giftext reads every GIF, and gif2rgb and ImageMagick give exactly the
+# palette-expanded pixels. $1 is the sample writer.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -35,4 +36,9 @@ done
 check "2,000-byte caption survives" test "$(exiftool -s3 -Caption-Abstract caption2000.jpg | tr -d '\n' | wc -c)" = 2000
 check "IPTC of a 70,000-byte resource block" test "$(exiftool -s3 -Headline resources70000.jpg)" = "Big block"
 check "exiftool finds no fault in the large block" test "$(exiftool -s3 -validate resources70000.jpg)" = OK
+while read -r gif pixels; do
+  check "giftext $gif.gif" sh -c "giftext '$gif.gif' >/dev/null"
+  check "gif2rgb pixels of $gif.gif" sh -c "gif2rgb -1 -o '$gif.g2r' '$gif.gif' && cmp -s '$gif.g2r' '$pixels.rgb'"
+  check "ImageMagick pixels of $gif.gif" sh -c "convert '$gif.gif' -depth 8 rgb:- | cmp -s - '$pixels.rgb'"
+done <gifs.txt
 exit $fail

@@ -1,5 +1,6 @@
-// Writes sample outputs of the TIFF and JPEG writers into a folder, for the checks with
-// independent tools (tiffinfo, tiffdump, djpeg, exiftool) that check_format_samples.sh runs.
+// Writes sample outputs of the TIFF, JPEG and GIF writers into a folder, for the checks
+// with independent tools (tiffinfo, tiffdump, djpeg, exiftool, giftext, gif2rgb,
+// ImageMagick) that check_format_samples.sh runs.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -7,8 +8,10 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "gif_test_images.h"
 #include "image/byte_sink.h"
 #include "image/caption_text.h"
+#include "image/gif_writer.h"
 #include "image/jpeg_codec.h"
 #include "image/jpeg_image.h"
 #include "image/metadata_carrier.h"
@@ -127,6 +130,29 @@ bool Samples() {
   return ok;
 }
 
+// Each GIF of the test table, plain and interlaced, beside its palette-expanded
+// top-down RGB pixels; gifs.txt lists the names.
+bool GifSamples() {
+  uint8_t red[256], green[256], blue[256];
+  fixtures::GifTestPalette(red, green, blue);
+  std::string list;
+  bool ok = true;
+  for (const fixtures::GifTestImage& image : fixtures::GifTestTable()) {
+    const std::vector<uint8_t> bits = fixtures::BottomUpBitmap(image);
+    for (int interlace = 0; interlace < 2; ++interlace) {
+      MemoryByteSink sink;
+      ok &= EncodeGifToSink(&sink, bits.data(), image.width, image.height, red, green, blue, interlace, -1) == 1;
+      const std::string name = image.name + (interlace ? "_i" : "_p");
+      ok &= Save(name + ".gif", sink.data(), sink.size());
+      list += name + " " + image.name + "\n";
+    }
+    std::vector<uint8_t> rgb;
+    for (uint8_t index : image.indices) rgb.insert(rgb.end(), {red[index], green[index], blue[index]});
+    ok &= Save(image.name + ".rgb", rgb.data(), static_cast<int64_t>(rgb.size()));
+  }
+  return ok && Save("gifs.txt", reinterpret_cast<const uint8_t*>(list.data()), static_cast<int64_t>(list.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +161,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   folder = argv[1];
-  if (!Samples()) {
+  if (!Samples() || !GifSamples()) {
     std::fprintf(stderr, "a sample could not be written\n");
     return 1;
   }
