@@ -130,7 +130,12 @@ int ScanChannelFolder(ConfigurationBlock* block, int channel, HotFolderFiles& fi
     }
     if (file.size == 0 && nowMinutes - file.writeMinutes <= kEmptyFileWaitMinutes) continue;
     char newName[256] = {0};
-    if (!files.RenameWithCharMap(folder, file.name.c_str(), newName, reinterpret_cast<const uint8_t (*)[4]>(record->fileNameCharMap))) continue;
+    if (!files.RenameWithCharMap(folder, file.name.c_str(), newName,
+                                 reinterpret_cast<const uint8_t (*)[4]>(record->fileNameCharMap))) {
+      // Most often still held by its writer: like a failed test-open, scan again.
+      metNew = openFailed = true;
+      continue;
+    }
     file.name.assign(newName, strnlen(newName, sizeof(newName) - 1));
     if (file.name.empty() || file.name.size() >= kQueueNameLimit) continue;
     if (IsChannelSideFile(*record, file.name.c_str())) continue;

@@ -4,7 +4,8 @@
 // empty files written 10 minutes ago or later, names that do not fit a queue entry,
 // side files (".txt", ".tmp", ".prf", the channel's plate and caption extensions),
 // the caption parts of name pairs, names already queued and files that cannot be
-// opened. Names are first moved to their character-map form.
+// opened. Names are first moved to their character-map form; a file that cannot be
+// moved (still held by its writer) counts as one that cannot be opened.
 #pragma once
 #include <cstdint>
 

@@ -25,6 +25,7 @@ class FakeFolder final : public HotFolderFiles {
   std::map<std::string, FakeFile> files;
   std::set<std::string> unopenable;
   std::map<std::string, std::string> renames;
+  std::set<std::string> unmovable;
   bool accessible = true;
   uint32_t minutes = 100000;
   uint64_t seconds = 1000;
@@ -37,6 +38,7 @@ class FakeFolder final : public HotFolderFiles {
   }
   uint32_t GetResourceStreamSize(const char*) override { return 0; }
   bool RenameWithCharMap(const char*, const char* name, char* newName, const uint8_t[256][4]) override {
+    if (unmovable.count(name)) return false;
     auto it = renames.find(name);
     std::strcpy(newName, it != renames.end() ? it->second.c_str() : name);
     return true;
@@ -149,6 +151,13 @@ TEST_F(ScanTest, AFileThatCannotBeOpenedMakesTheScanIncomplete) {
   folder_.unopenable.clear();
   EXPECT_EQ(1, Scan());
   EXPECT_EQ((Names{"a.tif", "busy.tif"}), Queued());
+}
+
+TEST_F(ScanTest, AFileThatCannotBeMovedToItsMappedNameMakesTheScanIncomplete) {
+  folder_.files["a?.tif"] = {};
+  folder_.unmovable.insert("a?.tif");
+  EXPECT_EQ(0, Scan());
+  EXPECT_TRUE(Queued().empty());
 }
 
 TEST_F(ScanTest, UnreachableFolderAnswersZeroAtOnce) {
