@@ -32,11 +32,7 @@ class HistoryLogTest : public ConfigurationTestBase {
   void SetUp() override {
     ConfigurationTestBase::SetUp();
     ASSERT_EQ(kConfigurationNew, Load(""));
-    ChannelCopy copy;
-    ClearChannelCopy(&copy);
-    InitChannelRecord(&copy.record);
-    std::strcpy(copy.record.inputFolder, "C:\\Hot");
-    AddChannel(block_, &copy);
+    AddInputChannel("C:\\Hot");
     g_events.clear();
     SetEngineEventSink(RecordEvent);
   }

@@ -62,16 +62,7 @@ class ScanTest : public ConfigurationTestBase {
     ASSERT_EQ(kConfigurationNew, Load(""));
     table_ = std::make_unique<FileStabilityTable>();
     ClearFileStabilityTable(*table_);
-    AddHotChannel("C:\\Hot");
-  }
-  ChannelRecord* AddHotChannel(const char* folder) {
-    ChannelCopy copy;
-    ClearChannelCopy(&copy);
-    InitChannelRecord(&copy.record);
-    std::strcpy(copy.record.inputFolder, folder);
-    copy.record.delayUntilStable = 0;
-    AddChannel(block_, &copy);
-    return GetChannelPointer(block_, GetChannelCount(block_) - 1);
+    AddInputChannel("C:\\Hot");
   }
   int Scan(int channel = 0, int* crash = nullptr) { return ScanChannelFolder(block_, channel, folder_, *table_, crash); }
   std::vector<std::string> Queued() {
@@ -183,8 +174,8 @@ TEST_F(ScanTest, GrowingFileIsQueuedByTheScanMoreThanTenSecondsAfterItsLastChang
 }
 
 TEST_F(ScanTest, AfterACrashTheFirstFileOfThatFolderGoesToTheErrorFolder) {
-  AddHotChannel("C:\\Other");
-  AddHotChannel("C:\\Hot");
+  AddInputChannel("C:\\Other");
+  AddInputChannel("C:\\Hot");
   folder_.files["a.tif"] = {};
   folder_.files["b.tif"] = {};
   int crash = 2;

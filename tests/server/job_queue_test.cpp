@@ -38,12 +38,7 @@ class JobQueueEngineTest : public ConfigurationTestBase {
   void SetUp() override {
     ConfigurationTestBase::SetUp();
     ASSERT_EQ(kConfigurationNew, Load(""));
-    ChannelCopy copy;
-    ClearChannelCopy(&copy);
-    InitChannelRecord(&copy.record);
-    std::strcpy(copy.record.inputFolder, "C:\\Hot");
-    copy.record.active = 1;
-    AddChannel(block_, &copy);
+    AddInputChannel("C:\\Hot");
     g_queueEvents = 0;
     SetEngineEventSink(CountEvent);
   }
