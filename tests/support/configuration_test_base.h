@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/configuration_access.h"
@@ -39,6 +40,18 @@ class ConfigurationTestBase : public ::testing::Test {
   }
   // The next time the memory store gives a written file.
   FileTimeValue NextFileTime() const { return services_.files.clock + 1; }
+  // Adds a default channel watching `folder`, without the stopped-growing delay; its
+  // record in the block.
+  ChannelRecord* AddInputChannel(const char* folder) {
+    ChannelCopy copy;
+    ClearChannelCopy(&copy);
+    InitChannelRecord(&copy.record);
+    std::strncpy(copy.record.inputFolder, folder, sizeof(copy.record.inputFolder) - 1);
+    copy.record.delayUntilStable = 0;
+    copy.record.active = 1;
+    AddChannel(block_, &copy);
+    return GetChannelPointer(block_, GetChannelCount(block_) - 1);
+  }
 
   FakeConfigurationServices services_;
   ConfigurationBlock* block_ = nullptr;
