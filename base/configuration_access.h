@@ -105,6 +105,7 @@ int AppendJobQueueEntry(ConfigurationBlock* block, const char* name, int channel
 int RemoveJobQueueSlot(ConfigurationBlock* block, int index);
 int GetJobQueueEntry(const ConfigurationBlock* block, int index, JobQueueEntry* out);
 int SetJobQueueEntryState(ConfigurationBlock* block, int index, int state);
+int SetJobQueueEntryChannel(ConfigurationBlock* block, int index, int channel);
 int FindJobQueueEntry(const ConfigurationBlock* block, const char* name);
 
 // History log.

@@ -108,6 +108,14 @@ int SetJobQueueEntryState(ConfigurationBlock* block, int index, int state) {
   return 1;
 }
 
+int SetJobQueueEntryChannel(ConfigurationBlock* block, int index, int channel) {
+  if (!block || channel < 0 || channel >= kMaxChannels) return 0;
+  Hold hold(QueueHistoryLock());
+  if (index < 0 || index >= QueueCount(block)) return 0;
+  block->jobQueue[index].channel = static_cast<uint8_t>(channel);
+  return 1;
+}
+
 int FindJobQueueEntry(const ConfigurationBlock* block, const char* name) {
   if (!block || !name) return -1;
   Hold hold(QueueHistoryLock());

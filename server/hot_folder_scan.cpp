@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/configuration_access.h"
+#include "base/path_names.h"
 #include "server/job_queue.h"
 
 namespace {
@@ -102,7 +103,7 @@ bool IsChannelSideFile(const ChannelRecord& channel, const char* text) {
 }
 
 int ScanChannelFolder(ConfigurationBlock* block, int channel, HotFolderFiles& files, FileStabilityTable& table,
-                      int* crashChannel) {
+                      PendingCrash* crash, const RefusedInputs* refused) {
   ChannelRecord* record = GetChannelPointer(block, channel);
   if (record == nullptr) return 0;
   char folder[sizeof(record->inputFolder) + 1];
@@ -140,6 +141,7 @@ int ScanChannelFolder(ConfigurationBlock* block, int channel, HotFolderFiles& fi
     if (file.name.empty() || file.name.size() >= kQueueNameLimit) continue;
     if (IsChannelSideFile(*record, file.name.c_str())) continue;
     if (FindJobQueueEntry(block, file.name.c_str()) >= 0) continue;
+    if (refused != nullptr && refused->Contains(JoinPath(folder, file.name).c_str())) continue;
 
     metNew = true;
     path = JoinPath(folder, file.name);
@@ -150,10 +152,11 @@ int ScanChannelFolder(ConfigurationBlock* block, int channel, HotFolderFiles& fi
     }
     if (!AddJobQueueEntry(block, file.name.c_str(), channel)) break;
     int index = GetJobQueueCount(block) - 1;
-    if (crashChannel != nullptr && *crashChannel >= 0 &&
-        (*crashChannel == channel || SameInputFolder(block, *crashChannel, channel))) {
+    if (crash != nullptr && crash->channel >= 0 &&
+        (crash->channel == channel || SameInputFolder(block, crash->channel, channel)) &&
+        (crash->name[0] == 0 || NamesEqualNoCase(crash->name, file.name.c_str()))) {
       SetJobQueueEntryState(block, index, kJobQueueToErrorFolder);
-      *crashChannel = -1;
+      ClearPendingCrash(crash);
     } else {
       queuedNew = true;
     }
@@ -163,3 +166,18 @@ int ScanChannelFolder(ConfigurationBlock* block, int channel, HotFolderFiles& fi
   if (openFailed) return 0;
   return queuedNew ? 1 : 0;
 }
+
+namespace {
+
+std::string FoldPath(const char* path) {
+  std::string folded = path != nullptr ? path : "";
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return folded;
+}
+
+}  // namespace
+
+void RefusedInputs::Add(const char* path) { paths_.insert(FoldPath(path)); }
+
+bool RefusedInputs::Contains(const char* path) const { return paths_.count(FoldPath(path)) != 0; }

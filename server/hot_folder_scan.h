@@ -7,6 +7,10 @@
 // opened. Names are first moved to their character-map form; a file that cannot be
 // moved (still held by its writer) counts as one that cannot be opened.
 #pragma once
+#include <set>
+#include <string>
+
+#include "server/crash_marker.h"
 #include <cstdint>
 
 #include "base/channel_record.h"
@@ -52,12 +56,26 @@ HotFolderFiles& SystemHotFolderFiles();
 // The side-file and caption-part rules of a name for the channel; true when skipped.
 bool IsChannelSideFile(const ChannelRecord& channel, const char* name);
 
-// Scans the channel's folder. `crashChannel` (may be null) holds the channel of a
-// crash met at start or -1: the first file queued from that channel's folder (or
-// one with the same input folder) gets state 2 and the pending crash is cleared.
+// Inputs the engine gave up on without moving them away (their paths do not fit, or
+// they could be neither converted nor moved to the error folder): they stay in their
+// folder and are not queued again during this process.
+class RefusedInputs {
+ public:
+  void Add(const char* path);
+  bool Contains(const char* path) const;
+  size_t Count() const { return paths_.size(); }
+
+ private:
+  std::set<std::string> paths_;  // folded to upper case
+};
+
+// Scans the channel's folder. `crash` (may be null) holds a crash met at start
+// (channel -1 for none): the file of its name, or with no name the first file queued
+// from that channel's folder (or one with the same input folder), gets state 2 and
+// the pending crash is cleared. Inputs in `refused` (may be null) are skipped.
 // 1 when the scan completed, 0 when the folder must be scanned again.
 int ScanChannelFolder(ConfigurationBlock* block, int channel, HotFolderFiles& files, FileStabilityTable& table,
-                      int* crashChannel);
+                      PendingCrash* crash, const RefusedInputs* refused = nullptr);
 
 // The crash marker file the system scan writes (4 bytes, the channel index) while it
 // test-opens files, and deletes after; none while the path is empty (Win32 build).

@@ -7,6 +7,7 @@
 #include "base/configuration_access.h"
 #include "server/crash_restart_win32.h"
 #include "server/engine_stand_in.h"
+#include "server/processing_engine.h"
 #include "server/engine_stop.h"
 #include "server/message_pump_win32.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The engine the thread runs. Until the hot-folder watch loop is built this is the
 // stand-in, which converts nothing; RunProcessingEngine takes its place here.
-constexpr ProcessingEngineEntry kProcessingEngine = RunStandInEngine;
+constexpr ProcessingEngineEntry kProcessingEngine = RunProcessingEngine;
 
 constexpr DWORD kPauseBetweenCallsMs = 500;
 constexpr DWORD kHoldPollMs = 50;

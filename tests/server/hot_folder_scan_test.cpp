@@ -1,3 +1,4 @@
+#include <cstdio>
 // What the folder scan queues, over a folder held in memory.
 #include <gtest/gtest.h>
 
@@ -11,49 +12,9 @@
 #include "base/configuration_access.h"
 #include "server/hot_folder_scan.h"
 #include "tests/support/configuration_test_base.h"
+#include "tests/support/fake_hot_folder.h"
 
 namespace {
-
-struct FakeFile {
-  uint32_t attributes = 0;
-  uint64_t size = 100;
-  uint32_t writeMinutes = 0;
-};
-
-class FakeFolder final : public HotFolderFiles {
- public:
-  std::map<std::string, FakeFile> files;
-  std::set<std::string> unopenable;
-  std::map<std::string, std::string> renames;
-  std::set<std::string> unmovable;
-  bool accessible = true;
-  uint32_t minutes = 100000;
-  uint64_t seconds = 1000;
-  std::vector<std::string> log;
-
-  bool IsAccessible(const char*) override { return accessible; }
-  bool ListFolder(const char*, HotFolderVisitor visit, void* context) override {
-    for (auto& [name, file] : files) visit(HotFolderEntry{name.c_str(), file.attributes, file.size, file.writeMinutes}, context);
-    return true;
-  }
-  uint32_t GetResourceStreamSize(const char*) override { return 0; }
-  bool RenameWithCharMap(const char*, const char* name, char* newName, const uint8_t[256][4]) override {
-    if (unmovable.count(name)) return false;
-    auto it = renames.find(name);
-    std::strcpy(newName, it != renames.end() ? it->second.c_str() : name);
-    return true;
-  }
-  void SetNormalAttributes(const char*) override {}
-  bool TestOpen(const char* path, bool) override {
-    log.push_back(std::string("open ") + path);
-    return unopenable.count(path) == 0;
-  }
-  bool IsOnCdRom(const char*) override { return false; }
-  void WriteCrashMarker(int channel) override { log.push_back("marker " + std::to_string(channel)); }
-  void DeleteCrashMarker() override { log.push_back("marker deleted"); }
-  uint32_t NowMinutes() override { return minutes; }
-  uint64_t NowSeconds() override { return seconds; }
-};
 
 class ScanTest : public ConfigurationTestBase {
  protected:
@@ -64,7 +25,16 @@ class ScanTest : public ConfigurationTestBase {
     ClearFileStabilityTable(*table_);
     AddInputChannel("C:\\Hot");
   }
-  int Scan(int channel = 0, int* crash = nullptr) { return ScanChannelFolder(block_, channel, folder_, *table_, crash); }
+  int Scan(int channel = 0, PendingCrash* crash = nullptr, const RefusedInputs* refused = nullptr) {
+    return ScanChannelFolder(block_, channel, folder_, *table_, crash, refused);
+  }
+  static PendingCrash Crash(int channel, const char* name = "") {
+    PendingCrash crash;
+    ClearPendingCrash(&crash);
+    crash.channel = channel;
+    std::snprintf(crash.name, sizeof crash.name, "%s", name);
+    return crash;
+  }
   std::vector<std::string> Queued() {
     std::vector<std::string> names;
     JobQueueEntry entry;
@@ -178,12 +148,12 @@ TEST_F(ScanTest, AfterACrashTheFirstFileOfThatFolderGoesToTheErrorFolder) {
   AddInputChannel("C:\\Hot");
   folder_.files["a.tif"] = {};
   folder_.files["b.tif"] = {};
-  int crash = 2;
+  PendingCrash crash = Crash(2);
   EXPECT_EQ(1, Scan(1, &crash));  // another folder: the crash stays pending
-  EXPECT_EQ(2, crash);
+  EXPECT_EQ(2, crash.channel);
   while (GetJobQueueCount(block_) > 0) RemoveJobQueueSlot(block_, 0);
   EXPECT_EQ(1, Scan(0, &crash));  // same input folder as channel 2
-  EXPECT_EQ(-1, crash);
+  EXPECT_EQ(-1, crash.channel);
   JobQueueEntry first, second;
   ASSERT_TRUE(GetJobQueueEntry(block_, 0, &first) && GetJobQueueEntry(block_, 1, &second));
   EXPECT_EQ(kJobQueueToErrorFolder, first.state);
@@ -192,8 +162,32 @@ TEST_F(ScanTest, AfterACrashTheFirstFileOfThatFolderGoesToTheErrorFolder) {
 
 TEST_F(ScanTest, OnlyAFileQueuedForTheErrorFolderAnswersIncomplete) {
   folder_.files["a.tif"] = {};
-  int crash = 0;
+  PendingCrash crash = Crash(0);
   EXPECT_EQ(0, Scan(0, &crash));
+}
+
+TEST_F(ScanTest, AfterACrashOnANamedFileOnlyThatFileGoesToTheErrorFolder) {
+  folder_.files["a.tif"] = {};
+  folder_.files["crashed.tif"] = {};
+  folder_.files["z.tif"] = {};
+  PendingCrash crash = Crash(0, "CRASHED.tif");
+  Scan(0, &crash);
+  EXPECT_EQ(-1, crash.channel);
+  for (int i = 0; i < GetJobQueueCount(block_); ++i) {
+    JobQueueEntry entry;
+    ASSERT_TRUE(GetJobQueueEntry(block_, i, &entry));
+    EXPECT_EQ(std::string(entry.name) == "crashed.tif" ? kJobQueueToErrorFolder : kJobQueueNew, entry.state)
+        << entry.name;
+  }
+}
+
+TEST_F(ScanTest, RefusedInputsAreNotQueuedAgain) {
+  folder_.files["a.tif"] = {};
+  folder_.files["b.tif"] = {};
+  RefusedInputs refused;
+  refused.Add("c:\\HOT\\a.TIF");
+  EXPECT_EQ(1, Scan(0, nullptr, &refused));
+  EXPECT_EQ(Names{"b.tif"}, Queued());
 }
 
 TEST_F(ScanTest, AFullQueueEndsTheListing) {

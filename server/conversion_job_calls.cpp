@@ -1,0 +1,9 @@
+#include "server/conversion_job.h"
+#include "server/engine_system.h"
+
+const ConversionJobCalls& RealConversionJob() {
+  static const ConversionJobCalls calls{BeginConversionJob,  StartJobOutput,       ProcessJobStrip,
+                                        FinishConversionJob, AbandonConversionJob, GetJobInputModeCode,
+                                        GetJobOutputModeCode, GetJobOutputBytes};
+  return calls;
+}
