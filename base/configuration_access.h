@@ -99,6 +99,16 @@ int GetPendingJobCount(const ConfigurationBlock* block);
 char* FormatJobQueueEntry(const ConfigurationBlock* block, char* out, int index);
 int CancelJobQueueEntry(ConfigurationBlock* block, int index);
 int PromoteJobQueueEntry(ConfigurationBlock* block, int n);
+// The waiting list as the Activity page shows it. A copy of the whole queue taken at
+// once (the number of entries copied, at most maxEntries); the line of such a copy,
+// formed as FormatJobQueueEntry forms it; and cancel and put-first that act only when
+// entry `index` still holds the file that was shown (same name and channel), checked
+// under the lock: 0, and nothing changes, when it does not or the index is out of range
+// (entry 0 is never touched). Put-first leaves the first waiting entry where it is.
+int CopyJobQueueEntries(const ConfigurationBlock* block, JobQueueEntry* out, int maxEntries);
+char* FormatJobQueueEntryText(const ConfigurationBlock* block, const JobQueueEntry* entry, char* out);
+int CancelShownJobQueueEntry(ConfigurationBlock* block, int index, const JobQueueEntry* shown);
+int PromoteShownJobQueueEntry(ConfigurationBlock* block, int index, const JobQueueEntry* shown);
 // The queue as the engine changes it: append (0 when full or the name does not fit),
 // remove one entry, copy one out, set its state, find a name (index or -1).
 int AppendJobQueueEntry(ConfigurationBlock* block, const char* name, int channel);

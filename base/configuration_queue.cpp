@@ -24,6 +24,27 @@ int FirstEmptySlot(const ConfigurationLive* live) {
   return n;
 }
 
+// The line of an entry: its channel's input folder, "\\", the name, and two blanks and
+// "CANCELED" for a cancelled entry.
+void FormatEntryLine(const ConfigurationBlock* block, const JobQueueEntry& entry, char* out) {
+  const char* folder = entry.channel < block->channelCount ? LiveOf(block)->channels[entry.channel]->record.inputFolder : "";
+  std::snprintf(out, kFormattedQueueEntryBytes, "%.349s\\%.249s%s", folder, entry.name,
+                entry.state == kJobQueueCancelled ? "  CANCELED" : "");
+}
+
+// Entry `index` (a waiting one, never the file in progress) still holds the shown file.
+bool HoldsShownEntry(const ConfigurationBlock* block, int index, const JobQueueEntry* shown) {
+  if (!shown || index < 1 || index >= QueueCount(block)) return false;
+  const JobQueueEntry& entry = block->jobQueue[index];
+  return entry.channel == shown->channel && std::strncmp(entry.name, shown->name, sizeof entry.name) == 0;
+}
+
+void MoveBehindHead(ConfigurationBlock* block, int n) {
+  const JobQueueEntry moved = block->jobQueue[n];
+  std::memmove(&block->jobQueue[2], &block->jobQueue[1], static_cast<size_t>(n - 1) * sizeof(JobQueueEntry));
+  block->jobQueue[1] = moved;
+}
+
 }  // namespace
 
 int GetJobQueueCount(const ConfigurationBlock* block) {
@@ -39,10 +60,7 @@ char* FormatJobQueueEntry(const ConfigurationBlock* block, char* out, int index)
   if (!block) return nullptr;
   Hold hold(QueueHistoryLock());
   if (index < 0 || index >= QueueCount(block)) return nullptr;
-  const JobQueueEntry& entry = block->jobQueue[index];
-  const char* folder = entry.channel < block->channelCount ? LiveOf(block)->channels[entry.channel]->record.inputFolder : "";
-  std::snprintf(out, kFormattedQueueEntryBytes, "%.349s\\%.249s%s", folder, entry.name,
-                entry.state == kJobQueueCancelled ? "  CANCELED" : "");
+  FormatEntryLine(block, block->jobQueue[index], out);
   return out;
 }
 
@@ -59,9 +77,42 @@ int PromoteJobQueueEntry(ConfigurationBlock* block, int n) {
   if (!block) return 0;
   Hold hold(QueueHistoryLock());
   if (n < 2 || n >= QueueCount(block)) return 0;
-  const JobQueueEntry moved = block->jobQueue[n];
-  std::memmove(&block->jobQueue[2], &block->jobQueue[1], static_cast<size_t>(n - 1) * sizeof(JobQueueEntry));
-  block->jobQueue[1] = moved;
+  MoveBehindHead(block, n);
+  return 1;
+}
+
+int CopyJobQueueEntries(const ConfigurationBlock* block, JobQueueEntry* out, int maxEntries) {
+  if (!block || !out || maxEntries <= 0) return 0;
+  Hold hold(QueueHistoryLock());
+  int count = QueueCount(block);
+  if (count > maxEntries) count = maxEntries;
+  std::memcpy(out, block->jobQueue, static_cast<size_t>(count) * sizeof(JobQueueEntry));
+  return count;
+}
+
+char* FormatJobQueueEntryText(const ConfigurationBlock* block, const JobQueueEntry* entry, char* out) {
+  out[0] = 0;
+  if (!block || !entry) return nullptr;
+  JobQueueEntry copy = *entry;
+  copy.name[sizeof copy.name - 1] = 0;
+  FormatEntryLine(block, copy, out);
+  return out;
+}
+
+int CancelShownJobQueueEntry(ConfigurationBlock* block, int index, const JobQueueEntry* shown) {
+  if (!block) return 0;
+  Hold hold(QueueHistoryLock());
+  if (!HoldsShownEntry(block, index, shown)) return 0;
+  block->jobQueue[index].state = kJobQueueCancelled;
+  return 1;
+}
+
+// The first waiting entry already stands behind the head: it stays (answer 1).
+int PromoteShownJobQueueEntry(ConfigurationBlock* block, int index, const JobQueueEntry* shown) {
+  if (!block) return 0;
+  Hold hold(QueueHistoryLock());
+  if (!HoldsShownEntry(block, index, shown)) return 0;
+  if (index >= 2) MoveBehindHead(block, index);
   return 1;
 }
 

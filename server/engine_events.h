@@ -4,7 +4,21 @@
 
 #include "base/configuration_block.h"
 
-enum EngineEventCode { kEngineEventQueueChanged = 7, kEngineEventHistoryFull = 8 };
+enum EngineEventCode {
+  ENGINE_EVENT_FILE_STARTED = 1,     // a file is taken up (status source text set)
+  ENGINE_EVENT_CONVERTED = 2,        // the image is read, output about to start (target text, mode codes)
+  ENGINE_EVENT_TABLE_PROGRESS = 3,   // percent changed while the colour tables are prepared
+  ENGINE_EVENT_OUTPUT_PROGRESS = 4,  // percent changed while the output is written
+  ENGINE_EVENT_FILE_DONE = 6,        // a file left the pipeline
+  ENGINE_EVENT_QUEUED = 7,           // the job queue changed
+  ENGINE_EVENT_HISTORY_DROPPED = 8,  // the full history log dropped its oldest line
+  kEngineEventQueueChanged = ENGINE_EVENT_QUEUED,
+  kEngineEventHistoryFull = ENGINE_EVENT_HISTORY_DROPPED,
+};
+
+// The window message the status window receives: wParam the event, lParam the block's
+// progress percent.
+constexpr unsigned WM_ENGINE_EVENT = 2025;
 
 using EngineEventSink = void (*)(ConfigurationBlock* block, int event);
 

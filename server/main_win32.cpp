@@ -16,6 +16,7 @@
 #include "server/app_palette_win32.h"
 #include "server/configuration_commands_win32.h"
 #include "server/crash_restart_win32.h"
+#include "server/engine_events_win32.h"
 #include "server/file_dialogs_win32.h"
 #include "server/logo_window_win32.h"
 #include "server/main_window_geometry.h"
@@ -187,6 +188,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   CreateProgramFonts();
   LoadStartupStrings();
   RegisterWindowClasses(instance);
+  InstallStatusWindowEventSink();
   if (!shell.restarted) ShowStartupLogo(instance);
   CreateProgramFolders(shell.paths);
   LoadWorkingConfiguration(shell);

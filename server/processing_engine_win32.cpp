@@ -17,7 +17,7 @@
 #include "colour/profile_record.h"
 #include "server/conversion_job.h"
 #include "server/crash_marker.h"
-#include "server/engine_events.h"
+#include "server/engine_status.h"
 #include "server/engine_stop.h"
 #include "server/history_log.h"
 #include "server/processing_engine.h"
@@ -32,32 +32,6 @@ constexpr int kNeutralSettingsSet = 22;
 constexpr int kNeutralSettingsPart = 9;
 
 char g_markerPath[MAX_PATH * 2];
-
-void CutInto(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text); }
-
-// Until the Activity page's log writer takes over: the status texts of events 1 and 2,
-// then the event to the page.
-void ReportEvent(ConfigurationBlock* block, int event) {
-  EngineStatusBlock& status = block->status;
-  if (event == 1) CutInto(status.sourceText, sizeof status.sourceText, block->jobRequest.inputPath);
-  if (event == 2) {
-    CutInto(status.targetText, sizeof status.targetText, block->jobRequest.outputPath);
-    status.inputModeCode = GetJobInputModeCode(GetJobRequestLinks(block));
-    status.outputModeCode = GetJobOutputModeCode(GetJobRequestLinks(block));
-  }
-  SendEngineEvent(block, event);
-  status.lastEvent = event;
-  status.percent = block->progressPercent;
-}
-
-int ProgressEvent(ConfigurationBlock* block, int percent, int event) {
-  if (block == nullptr || block->progressPercent == percent) return 0;
-  block->progressPercent = percent;
-  ReportEvent(block, event);
-  return 0;
-}
-int ConversionProgress(ConfigurationBlock* block, int percent) { return ProgressEvent(block, percent, 3); }
-int OutputProgress(ConfigurationBlock* block, int percent) { return ProgressEvent(block, percent, 4); }
 
 class Win32EngineSystem final : public EngineSystem {
  public:
@@ -198,9 +172,9 @@ class Win32EngineSystem final : public EngineSystem {
   void CountStatistics(ConfigurationBlock* block, int queueIndex, int modeCode, uint64_t outputBytes) override {
     UpdateChannelStatistics(block, queueIndex, modeCode, outputBytes);
   }
-  void Event(ConfigurationBlock* block, int event) override { ReportEvent(block, event); }
-  JobProgressCallback ConversionProgress() override { return ::ConversionProgress; }
-  JobProgressCallback OutputProgress() override { return ::OutputProgress; }
+  void Event(ConfigurationBlock* block, int event) override { WriteProcessLog(block, event); }
+  JobProgressCallback ConversionProgress() override { return OnConversionProgress; }
+  JobProgressCallback OutputProgress() override { return OnOutputProgress; }
 
   void RunFilePurge(ConfigurationBlock*, int) override {}
   void RestartForMemory() override { throw std::bad_alloc(); }

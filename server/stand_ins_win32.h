@@ -9,8 +9,8 @@
 #include "base/configuration_services.h"
 
 // The window procedure of every class whose own procedure is not built yet (the
-// pages, the progress bar, the setup panels, the static texts): the class's
-// background and nothing else.
+// Configuration and Statistics pages, the setup panels): the class's background and
+// nothing else.
 LRESULT CALLBACK StandInWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 enum FirstStartOutcome { kFirstStartCompleted = 0, kFirstStartCancelled = 1, kFirstStartSkipped = 2 };

@@ -1,9 +1,12 @@
 #include "server/window_classes_win32.h"
 
+#include "server/activity_page_win32.h"
 #include "server/logo_window_win32.h"
 #include "server/main_window_win32.h"
 #include "server/panel_drawing_win32.h"
+#include "server/progress_bar_win32.h"
 #include "server/stand_ins_win32.h"
+#include "server/static_text_win32.h"
 #include "server/tab_layout.h"
 
 namespace {
@@ -20,20 +23,21 @@ struct WindowClassEntry {
   Background background;
   ClassIcon icon;
   bool mainMenu;
+  int windowBytes;  // per-window state of the class's own procedure
 };
 
 // Classes whose procedures are not built yet run StandInWindowProc.
 const WindowClassEntry kWindowClasses[] = {
-    {kMainWindowClass, MainWndProc, kLightGreyStock, kProgramIcon, true},
-    {"MyProgressClass", StandInWindowProc, kBlackStock, kApplicationIcon, false},
-    {"MySetupClass", StandInWindowProc, kDarkBrush, kNoIcon, false},
-    {"MyConvSetup1Class", StandInWindowProc, kNullBrush, kNoIcon, false},
-    {"MyConvSetup3Class", StandInWindowProc, kNullBrush, kNoIcon, false},
-    {"MyFileMgrSetupClass", StandInWindowProc, kNullBrush, kNoIcon, false},
-    {"MyActivityClass", StandInWindowProc, kActivityBrush, kNoIcon, false},
-    {"MyStatsClass", StandInWindowProc, kDarkBrush, kNoIcon, false},
-    {kLogoClassName, LogoWndProc, kGreyStock, kNoIcon, false},
-    {"MyStatic", StandInWindowProc, kGreyStock, kNoIcon, false},
+    {kMainWindowClass, MainWndProc, kLightGreyStock, kProgramIcon, true, 0},
+    {"MyProgressClass", ProgressBarWndProc, kBlackStock, kApplicationIcon, false, kProgressBarWindowBytes},
+    {"MySetupClass", StandInWindowProc, kDarkBrush, kNoIcon, false, 0},
+    {"MyConvSetup1Class", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
+    {"MyConvSetup3Class", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
+    {"MyFileMgrSetupClass", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
+    {"MyActivityClass", ActivityPageWndProc, kActivityBrush, kNoIcon, false, kActivityPageWindowBytes},
+    {"MyStatsClass", StandInWindowProc, kDarkBrush, kNoIcon, false, 0},
+    {kLogoClassName, LogoWndProc, kGreyStock, kNoIcon, false, 0},
+    {"MyStatic", StaticTextWndProc, kGreyStock, kNoIcon, false, kStaticTextWindowBytes},
 };
 
 // Indexed by the current page.
@@ -67,6 +71,7 @@ bool Register(HINSTANCE instance, const WindowClassEntry& entry) {
   WNDCLASSA wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = entry.procedure;
+  wc.cbWndExtra = entry.windowBytes;
   wc.hInstance = instance;
   wc.hIcon = IconFor(instance, entry.icon);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -2,6 +2,7 @@
 // that meet there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -66,6 +67,85 @@ TEST_F(JobQueueTest, CancelActsOnWaitingEntriesOnly) {
   EXPECT_STREQ("C:\\Hot\\2  CANCELED", FormatJobQueueEntry(block_, line, 2));
   EXPECT_EQ(nullptr, FormatJobQueueEntry(block_, line, 3));
   EXPECT_STREQ("", line);
+}
+
+// The Activity page acts on the file it showed: cancel and put-first check, under the
+// lock, that the entry still holds that name in that channel.
+TEST_F(JobQueueTest, ShownEntryActionsActOnlyOnTheFileShown) {
+  Queue(5);
+  JobQueueEntry shown[8];
+  ASSERT_EQ(5, CopyJobQueueEntries(block_, shown, 8));
+  EXPECT_EQ(1, CancelShownJobQueueEntry(block_, 2, &shown[2]));
+  EXPECT_EQ(0, CancelShownJobQueueEntry(block_, 0, &shown[0]));  // the file in progress
+  EXPECT_EQ(0, CancelShownJobQueueEntry(block_, 5, &shown[4]));
+  EXPECT_EQ(0, CancelShownJobQueueEntry(block_, 1, nullptr));
+  JobQueueEntry otherChannel = shown[3];
+  otherChannel.channel = 1;
+  EXPECT_EQ(0, CancelShownJobQueueEntry(block_, 3, &otherChannel));
+  EXPECT_EQ(0, PromoteShownJobQueueEntry(block_, 3, &otherChannel));
+  EXPECT_EQ(0, PromoteShownJobQueueEntry(block_, 0, &shown[0]));
+  EXPECT_EQ(1, PromoteShownJobQueueEntry(block_, 1, &shown[1]));  // already first: stays
+  EXPECT_EQ("0,1,2,3,4,", Order());
+  // The head leaves: every entry moves up, so the lines shown no longer match.
+  ASSERT_EQ(1, RemoveJobQueueSlot(block_, 0));
+  EXPECT_EQ(0, CancelShownJobQueueEntry(block_, 3, &shown[3]));
+  EXPECT_EQ(0, PromoteShownJobQueueEntry(block_, 3, &shown[3]));
+  EXPECT_EQ("1,2,3,4,", Order());
+  JobQueueEntry entry;
+  ASSERT_EQ(1, GetJobQueueEntry(block_, 2, &entry));
+  EXPECT_EQ(kJobQueueNew, entry.state) << "file 3 was not cancelled";
+  ASSERT_EQ(1, GetJobQueueEntry(block_, 1, &entry));
+  EXPECT_EQ(kJobQueueCancelled, entry.state);
+  EXPECT_EQ(1, PromoteShownJobQueueEntry(block_, 2, &shown[3]));
+  EXPECT_EQ("1,3,2,4,", Order());
+}
+
+TEST_F(JobQueueTest, CopiedEntriesFormLikeTheQueue) {
+  Queue(3);
+  ASSERT_EQ(1, AppendJobQueueEntry(block_, "orphan.tif", 7));
+  CancelJobQueueEntry(block_, 1);
+  JobQueueEntry copy[2];
+  ASSERT_EQ(2, CopyJobQueueEntries(block_, copy, 2));  // no more than asked
+  JobQueueEntry all[kMaxJobQueueEntries];
+  ASSERT_EQ(4, CopyJobQueueEntries(block_, all, kMaxJobQueueEntries));
+  for (int i = 0; i < 4; ++i) {
+    char fromQueue[kFormattedQueueEntryBytes], fromCopy[kFormattedQueueEntryBytes];
+    FormatJobQueueEntry(block_, fromQueue, i);
+    EXPECT_STREQ(fromQueue, FormatJobQueueEntryText(block_, &all[i], fromCopy)) << i;
+  }
+  char line[kFormattedQueueEntryBytes];
+  EXPECT_STREQ("C:\\Hot\\1  CANCELED", FormatJobQueueEntryText(block_, &all[1], line));
+  JobQueueEntry unterminated;
+  std::memset(&unterminated, 'n', sizeof unterminated);
+  unterminated.channel = 0;
+  unterminated.state = 0;
+  EXPECT_EQ(std::string("C:\\Hot\\") + std::string(249, 'n'), FormatJobQueueEntryText(block_, &unterminated, line));
+}
+
+// While the engine takes heads away and queues more, the page cancels the third line
+// it showed: only files it showed there are ever cancelled.
+TEST_F(JobQueueTest, CancelByShownNameNeverHitsAnotherFile) {
+  Queue(3);
+  std::atomic<bool> done{false};
+  std::thread engine([&] {
+    for (int i = 3; i < 3000; ++i) {
+      AppendJobQueueEntry(block_, std::to_string(i).c_str(), 0);
+      if (i % 2 == 0) RemoveJobQueueSlot(block_, 0);
+    }
+    done = true;
+  });
+  std::vector<std::string> cancelled;
+  static JobQueueEntry shown[kMaxJobQueueEntries];
+  while (!done) {
+    const int count = CopyJobQueueEntries(block_, shown, kMaxJobQueueEntries);
+    if (count > 3 && CancelShownJobQueueEntry(block_, 3, &shown[3])) cancelled.push_back(shown[3].name);
+  }
+  engine.join();
+  JobQueueEntry entry;
+  for (int i = 0; GetJobQueueEntry(block_, i, &entry); ++i) {
+    if (entry.state != kJobQueueCancelled) continue;
+    EXPECT_NE(std::find(cancelled.begin(), cancelled.end(), entry.name), cancelled.end()) << entry.name;
+  }
 }
 
 TEST_F(JobQueueTest, FormattedEntryFitsItsBufferAtTheLongest) {

@@ -108,6 +108,17 @@ TEST(ProgramWindow, OneInstanceWithItsTabsPagesAndQuitQuestion) {
   }
   EXPECT_EQ(GetDlgItem(window, 1003), nullptr);
   ExpectPage(window, "MyActivityClass");
+  // The Activity page shows the history log: the line of this start is its last.
+  HWND history = GetDlgItem(FindWindowExA(window, nullptr, "MyActivityClass", nullptr), 0);
+  const LRESULT lines = SendMessageA(history, LB_GETCOUNT, 0, 0);
+  ASSERT_GE(lines, 1);
+  // Read across the process boundary in the wide form, which the system carries over.
+  wchar_t wide[512] = L"";
+  ASSERT_LT(SendMessageW(history, LB_GETTEXTLEN, lines - 1, 0), 500);
+  SendMessageW(history, LB_GETTEXT, lines - 1, reinterpret_cast<LPARAM>(wide));
+  char last[1024] = "";
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, last, sizeof last, nullptr, nullptr);
+  EXPECT_TRUE(EndsWith(last, "  *** Platewell Started ***")) << last;
   LetWindowsSettle(300);
   EXPECT_TRUE(SaveArtifactShot(window, "main_window_activity"));
 
