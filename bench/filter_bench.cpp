@@ -6,13 +6,13 @@
 // (bench/rank_filter_vs_convert.sh). Run by hand:
 //   filter_bench [folder] [repeats]
 // in an optimised build without the sanitizers (-DPLATEWELL_SANITIZE=OFF).
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/best_time.h"
 #include "bench/photo_like_image.h"
 #include "image/cube_palette.h"
 #include "image/image_record.h"
@@ -21,22 +21,6 @@
 namespace {
 
 constexpr int32_t kWidth = 3000, kHeight = 2000;
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-template <typename Body>
-double Best(int repeats, Body body) {
-  double best = 1e9;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const double s = Seconds(start);
-    if (s < best) best = s;
-  }
-  return best;
-}
 
 // The photo as a bottom-up blue, green, red plane with rows padded to 4 bytes.
 std::vector<uint8_t> Plane(const std::vector<uint8_t>& rgb) {
@@ -78,17 +62,17 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8.4f s %9.1f Mpixel/s\n", name, seconds, pixels / seconds / 1e6);
   };
   for (int radius : {1, 4, 14}) {
-    const double s = Best(radius == 14 ? 1 : repeats, [&] {
+    const double s = BestSeconds(radius == 14 ? 1 : repeats, [&] {
       std::memcpy(work.data(), source.data(), source.size());
       RankFilter(work.data(), kWidth, kHeight, 3, radius, 0, 50, kRankBrightPass | kRankDarkPass, 0);
     });
-    const double copy = Best(repeats, [&] { std::memcpy(work.data(), source.data(), source.size()); });
+    const double copy = BestSeconds(repeats, [&] { std::memcpy(work.data(), source.data(), source.size()); });
     const std::string name = "rank_radius" + std::to_string(radius);
     report(name.c_str(), s - copy);
   }
-  report("memcpy_source", Best(repeats * 3, [&] { std::memcpy(work.data(), source.data(), source.size()); }));
-  report("dither_to_cube", Best(repeats * 3, [&] { DitherToCube(source.data(), indices.data(), kWidth, kHeight, 3); }));
+  report("memcpy_source", BestSeconds(repeats * 3, [&] { std::memcpy(work.data(), source.data(), source.size()); }));
+  report("dither_to_cube", BestSeconds(repeats * 3, [&] { DitherToCube(source.data(), indices.data(), kWidth, kHeight, 3); }));
   report("map_to_cube_palette",
-         Best(repeats * 3, [&] { MapToCubePalette(source.data(), indices.data(), kWidth, kHeight, 3); }));
+         BestSeconds(repeats * 3, [&] { MapToCubePalette(source.data(), indices.data(), kWidth, kHeight, 3); }));
   return 0;
 }

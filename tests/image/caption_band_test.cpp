@@ -9,12 +9,9 @@
 
 #include "base/channel_record.h"
 #include "base/memory.h"
+#include "caption_band_fixture.h"
 #include "image/caption_band.h"
 #include "image/caption_band_drawing.h"
-#include "image/image_record.h"
-#include "image/metadata_carrier.h"
-#include "image_test_support.h"
-#include "platform/image_library/image_library.h"
 #include "tests/image_formats/memory_file_reader.h"
 
 namespace {
@@ -87,78 +84,32 @@ const CaptionBandDrawing kFakeDrawing{FakeCreate, FakeDraw, FakeRow, FakeDestroy
 
 // ---- Fixtures
 
-// An IPTC block with one caption dataset 2:120.
-Bytes CaptionIptc(const std::string& caption) {
-  Bytes b = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x04, 0x1C, 0x02, 0x78};
-  AppendBe16(b, static_cast<uint32_t>(caption.size()));
-  b.insert(b.end(), caption.begin(), caption.end());
-  return b;
-}
-
-class CaptionBand : public testing::Test {
+class CaptionBand : public CaptionBandFixture {
  protected:
   void SetUp() override {
     g_fake = FakeDrawing{};
     SetCaptionBandDrawing(&kFakeDrawing);
-    heap_ = GetHeapBlockCount();
-    images_ = LibCountImages();
-    InitMetadataCarrier(&carrier_, 0, nullptr);
-    std::memset(&settings_, 0, sizeof settings_);
+    CaptionBandFixture::SetUp();
   }
   void TearDown() override {
-    Release(&image_);
-    FreeMetadataCarrier(&carrier_);
-    SetCaptionBandDrawing(nullptr);
+    CaptionBandFixture::TearDown();
     EXPECT_EQ(g_fake.open, 0) << "a surface was left open";
-    EXPECT_EQ(LibCountImages(), images_);
-    EXPECT_EQ(GetHeapBlockCount(), heap_);
   }
   void Make(int32_t width, int32_t height, int32_t channels, uint8_t value = 100) {
-    Release(&image_);
-    image_ = MakeUniform(width, height, channels, value);
-    image_.mainMetadata = &carrier_;
+    CaptionBandFixture::Make(width, height, channels, value);
   }
-  void Caption(const std::string& text) {
-    const Bytes block = CaptionIptc(text);
-    SetIptcBlock(&carrier_, block.data(), static_cast<int32_t>(block.size()));
-  }
-  // Pixels of the image that are not band white, in [left, right) x [top, bottom).
-  int Ink(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-    int n = 0;
-    for (int32_t y = top; y < bottom; ++y)
-      for (int32_t x = left; x < right; ++x) n += Sample(image_, x, y, image_.channels == 3 ? 2 : 0) != 255;
-    return n;
-  }
-  int64_t heap_ = 0;
-  int images_ = 0;
-  MetadataCarrier carrier_;
-  CaptionBandSettings settings_;
-  ImageRecord image_{};
 };
 
-// A logo file of the size, every pixel (red, green, blue); removed with the object.
+// A logo file of one colour in the current folder; removed with the object.
 class LogoFile {
  public:
   LogoFile(const char* name, int32_t width, int32_t height, int32_t channels, uint8_t r, uint8_t g, uint8_t b)
-      : file_(name, Encode(width, height, channels, r, g, b)) {}
+      : file_(name, LogoBmp(width, height, channels, r, g, b)) {}
   const char* path() const { return file_.path(); }
 
  private:
-  static Bytes Encode(int32_t width, int32_t height, int32_t channels, uint8_t r, uint8_t g, uint8_t b) {
-    ImageRecord logo = MakeImage(width, height, channels, [=](int32_t, int32_t, int32_t c) {
-      return channels == 1 ? r : c == 0 ? b : c == 1 ? g : r;
-    });
-    Bytes bmp = SaveAs(logo, 1);
-    Release(&logo);
-    return bmp;
-  }
   InputFile file_;
 };
-
-void SetPath(char* field, const char* path) {
-  std::memset(field, 0, 256);
-  std::strncpy(field, path, 255);
-}
 
 // ---- Geometry
 
@@ -208,10 +159,10 @@ TEST_F(CaptionBand, ALandscapeImageGrowsByTheMeasuredTextAndFourRows) {
   EXPECT_EQ(g_fake.right, 980);
   EXPECT_EQ(g_fake.bottom, 795);
   EXPECT_EQ(Sample(image_, 500, 799, 0), 100);  // the image itself is kept
-  EXPECT_EQ(Ink(0, 800, 1000, 805), 0);
-  EXPECT_EQ(Ink(0, 805, 1000, 839), 8 * 2 * 10 + 8 * 2 * 11 + 8 * 2 * 5);
+  EXPECT_EQ(NotWhite(0, 800, 1000, 805), 0);
+  EXPECT_EQ(NotWhite(0, 805, 1000, 839), 8 * 2 * 10 + 8 * 2 * 11 + 8 * 2 * 5);
   EXPECT_EQ(Sample(image_, 25, 806, 1), 0);  // text is black
-  EXPECT_EQ(Ink(0, 835, 1000, 839), 0);
+  EXPECT_EQ(NotWhite(0, 835, 1000, 839), 0);
 }
 
 TEST_F(CaptionBand, APortraitImageGetsItsTextInTheColumnsNextToIt) {
@@ -224,10 +175,10 @@ TEST_F(CaptionBand, APortraitImageGetsItsTextInTheColumnsNextToIt) {
   EXPECT_EQ(image_.width, 600 + 19);
   EXPECT_EQ(image_.height, 1000);
   EXPECT_EQ(g_fake.surfaceWidth, 1000);
-  EXPECT_EQ(Ink(600, 0, 605, 1000), 0);
-  EXPECT_EQ(Ink(605, 0, 613, 1000), 8 * 14);
-  EXPECT_EQ(Ink(605, 1000 - 34, 613, 1000 - 20), 8 * 14);
-  EXPECT_EQ(Ink(613, 0, 619, 1000), 0);
+  EXPECT_EQ(NotWhite(600, 0, 605, 1000), 0);
+  EXPECT_EQ(NotWhite(605, 0, 613, 1000), 8 * 14);
+  EXPECT_EQ(NotWhite(605, 1000 - 34, 613, 1000 - 20), 8 * 14);
+  EXPECT_EQ(NotWhite(613, 0, 619, 1000), 0);
 }
 
 TEST_F(CaptionBand, NearlySquareImagesAndChannelsWithoutTheRuleKeepTheBandBelow) {
@@ -295,8 +246,7 @@ TEST_F(CaptionBand, WhatCannotBeMadeFailsWithTheImageUnchanged) {
 TEST_F(CaptionBand, AGreyImageGetsAGreyBandAndAGreyLogo) {
   const LogoFile logo("band_logo_rgb.bmp", 30, 20, 3, 200, 100, 50);
   Make(300, 200, 1);
-  settings_.leftLogoOn = 1;
-  SetPath(settings_.leftLogoFile, logo.path());
+  LeftLogo(logo.path());
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(image_.channels, 1);
   EXPECT_EQ(image_.height, 220);  // the logo's height: no text
@@ -308,37 +258,26 @@ TEST_F(CaptionBand, AGreyImageGetsAGreyBandAndAGreyLogo) {
 TEST_F(CaptionBand, AGreyLogoIsWidenedOnAnRgbBand) {
   const LogoFile logo("band_logo_grey.bmp", 40, 25, 1, 90, 90, 90);
   Make(300, 200, 3);
-  settings_.bottomLogoOn = 1;
-  SetPath(settings_.bottomLogoFile, logo.path());
+  BottomLogo(logo.path());
   Caption("One line");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   // Text to 15 + 4; the bottom logo at (20, 19), 25 rows.
   EXPECT_EQ(image_.height, 200 + 19 + 25);
-  uint8_t rgb[3];
-  Rgb(image_, 20, 219, rgb);
-  EXPECT_TRUE(rgb[0] == 90 && rgb[1] == 90 && rgb[2] == 90);
-  Rgb(image_, 59, 243, rgb);
-  EXPECT_TRUE(rgb[0] == 90 && rgb[1] == 90 && rgb[2] == 90);
-  Rgb(image_, 19, 219, rgb);
-  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(OtherThan(20, 219, 60, 244, 90, 90, 90), 0);
+  EXPECT_EQ(NotWhite(0, 219, 20, 244), 0);
 }
 
 TEST_F(CaptionBand, ALabImageGetsLightnessWithNeutralColour) {
   const LogoFile logo("band_logo_lab.bmp", 30, 20, 3, 0, 0, 255);
   Make(200, 100, 3, 40);
   image_.labFlag = 1;
-  settings_.leftLogoOn = 1;
-  SetPath(settings_.leftLogoFile, logo.path());
+  LeftLogo(logo.path());
   Caption("Text");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(image_.channels, 3);
   EXPECT_EQ(image_.height, 120);
   // Bytes b, a, L: white L 255, text L 0, the blue logo L 28, a = b = 0 throughout.
-  for (int32_t y = 100; y < 120; ++y)
-    for (int32_t x = 0; x < 200; ++x) {
-      EXPECT_EQ(Sample(image_, x, y, 0), 0);
-      EXPECT_EQ(Sample(image_, x, y, 1), 0);
-    }
+  EXPECT_EQ(Chroma(0, 100, 200, 120), 0);
   EXPECT_EQ(Sample(image_, 10, 110, 2), 28);
   EXPECT_EQ(Sample(image_, 51, 106, 2), 0);
   EXPECT_EQ(Sample(image_, 150, 110, 2), 255);
@@ -349,22 +288,18 @@ TEST_F(CaptionBand, ALabImageGetsLightnessWithNeutralColour) {
 TEST_F(CaptionBand, ALeftLogoWiderThanTheImageGivesTheLogoOnly) {
   const LogoFile logo("band_logo_wide.bmp", 260, 30, 3, 10, 20, 30);
   Make(200, 100, 3);
-  settings_.leftLogoOn = 1;
-  SetPath(settings_.leftLogoFile, logo.path());
+  LeftLogo(logo.path());
   Caption("Caption that has no room");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(g_fake.draws, 0);
   EXPECT_EQ(image_.height, 130);
-  uint8_t rgb[3];
-  Rgb(image_, 199, 129, rgb);
-  EXPECT_TRUE(rgb[0] == 10 && rgb[1] == 20 && rgb[2] == 30);
+  EXPECT_EQ(OtherThan(0, 100, 200, 130, 10, 20, 30), 0);
 }
 
 TEST_F(CaptionBand, TheTextStartsRightOfTheLeftLogo) {
   const LogoFile logo("band_logo_left.bmp", 50, 60, 3, 0, 0, 0);
   Make(400, 100, 3);
-  settings_.leftLogoOn = 1;
-  SetPath(settings_.leftLogoFile, logo.path());
+  LeftLogo(logo.path());
   Caption("Caption");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(g_fake.left, 70);
@@ -373,9 +308,8 @@ TEST_F(CaptionBand, TheTextStartsRightOfTheLeftLogo) {
 
 TEST_F(CaptionBand, MissingLogosAreLeftOut) {
   Make(300, 100, 3);
-  settings_.leftLogoOn = settings_.bottomLogoOn = 1;
-  SetPath(settings_.leftLogoFile, "no_such_logo.bmp");
-  SetPath(settings_.bottomLogoFile, "");
+  LeftLogo("no_such_logo.bmp");
+  BottomLogo("");
   Caption("Caption");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(g_fake.left, 20);
@@ -393,7 +327,7 @@ TEST_F(CaptionBandText, TheTextFileReplacesTheCaptionOnlyWhenItExists) {
   Make(300, 100, 3);
   Caption("From the IPTC");
   settings_.textFileOn = 1;
-  SetPath(settings_.textFile, "band.txt");
+  SetBandPath(settings_.textFile, "band.txt");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(g_fake.text, "From the IPTC");
   files_.files["band.txt"] = "From the file";
@@ -433,7 +367,7 @@ TEST_F(CaptionBandText, ConversionsFollowTheSetting) {
 TEST_F(CaptionBandText, ALongTextIsCutAt3999AndEveryLineEndMayGrow) {
   CaptionBandSettings s{};
   s.textFileOn = 1;
-  SetPath(s.textFile, "long.txt");
+  SetBandPath(s.textFile, "long.txt");
   static char text[kCaptionBandTextBytes];
   // A template that renders to 6,000 characters.
   Caption(std::string(2000, 'c'));

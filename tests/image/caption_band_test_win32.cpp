@@ -8,14 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "base/memory.h"
+#include "caption_band_fixture.h"
 #include "image/caption_band.h"
 #include "image/caption_band_drawing.h"
 #include "image/file_record_io.h"
-#include "image/image_record.h"
-#include "image/metadata_carrier.h"
-#include "image_test_support.h"
-#include "platform/image_library/image_library.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_shot_win32.h"
 
@@ -89,79 +85,31 @@ int TextHeight(const LOGFONTA& font, const std::string& text, int width) {
   return rect.bottom;
 }
 
-Bytes CaptionIptc(const std::string& caption) {
-  Bytes b = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x04, 0x1C, 0x02, 0x78};
-  AppendBe16(b, static_cast<uint32_t>(caption.size()));
-  b.insert(b.end(), caption.begin(), caption.end());
-  return b;
-}
-
-class CaptionBandWin32 : public testing::Test {
+class CaptionBandWin32 : public CaptionBandFixture {
  protected:
   void SetUp() override {
     InstallCaptionBandDrawing();
     InstallFileRecordMetadataReader();
-    heap_ = GetHeapBlockCount();
-    images_ = LibCountImages();
-    InitMetadataCarrier(&carrier_, 0, nullptr);
-    std::memset(&settings_, 0, sizeof settings_);
+    CaptionBandFixture::SetUp();
     SetFont(BandFont());
-  }
-  void TearDown() override {
-    Release(&image_);
-    FreeMetadataCarrier(&carrier_);
-    SetCaptionBandDrawing(nullptr);
-    EXPECT_EQ(LibCountImages(), images_);
-    EXPECT_EQ(GetHeapBlockCount(), heap_);
   }
   void SetFont(const LOGFONTA& font) { std::memcpy(settings_.font, &font, sizeof font); }
   void Make(int32_t width, int32_t height, int32_t channels, uint8_t value = 150) {
-    Release(&image_);
-    image_ = MakeUniform(width, height, channels, value);
-    image_.mainMetadata = &carrier_;
+    CaptionBandFixture::Make(width, height, channels, value);
   }
-  void Caption(const std::string& text) {
-    const Bytes block = CaptionIptc(text);
-    SetIptcBlock(&carrier_, block.data(), static_cast<int32_t>(block.size()));
-  }
-  // Dark pixels (text) of the image in [left, right) x [top, bottom); 3-channel images
-  // are judged by their third byte (red, or L).
+  // Dark pixels: text, anti-aliased or not.
   int Dark(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-    int n = 0;
-    for (int32_t y = top; y < bottom; ++y)
-      for (int32_t x = left; x < right; ++x) n += Sample(image_, x, y, image_.channels == 3 ? 2 : 0) < 128;
-    return n;
+    return Count(left, top, right, bottom, [](uint8_t v) { return v < 128; });
   }
-  // Pixels of the image in the rectangle that are not white.
-  int NotWhite(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
-    int n = 0;
-    for (int32_t y = top; y < bottom; ++y)
-      for (int32_t x = left; x < right; ++x) n += Sample(image_, x, y, image_.channels == 3 ? 2 : 0) != 255;
-    return n;
-  }
-  int64_t heap_ = 0;
-  int images_ = 0;
-  MetadataCarrier carrier_;
-  CaptionBandSettings settings_;
-  ImageRecord image_{};
 };
 
-// A BMP logo of one colour in a temporary folder.
+// A BMP logo of one colour in the folder.
 std::string WriteLogo(const TempFolder& folder, const char* name, int32_t width, int32_t height, int32_t channels,
                       uint8_t r, uint8_t g, uint8_t b) {
-  ImageRecord logo = MakeImage(width, height, channels, [=](int32_t, int32_t, int32_t c) {
-    return channels == 1 ? r : c == 0 ? b : c == 1 ? g : r;
-  });
-  const Bytes bmp = SaveAs(logo, 1);
-  Release(&logo);
+  const Bytes bmp = LogoBmp(width, height, channels, r, g, b);
   const std::string path = folder / name;
   WriteTestFile(path, std::string(bmp.begin(), bmp.end()));
   return path;
-}
-
-void SetPath(char* field, const std::string& path) {
-  std::memset(field, 0, 256);
-  std::strncpy(field, path.c_str(), 255);
 }
 
 TEST_F(CaptionBandWin32, ALandscapeImageGrowsByTheMeasuredTextAndFourRows) {
@@ -185,8 +133,7 @@ TEST_F(CaptionBandWin32, AGreyImageGetsAGreyBandAndAGreyLogo) {
   TempFolder folder;
   const std::string logo = WriteLogo(folder, "logo.bmp", 120, 60, 3, 200, 40, 40);
   Make(800, 500, 1);
-  settings_.leftLogoOn = 1;
-  SetPath(settings_.leftLogoFile, logo);
+  LeftLogo(logo);
   Caption("A grey picture with a red logo that turns grey");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(image_.channels, 1);
@@ -239,14 +186,14 @@ TEST_F(CaptionBandWin32, AMissingTextFileLeavesTheIptcCaption) {
   const Bytes fromIptc(image_.imageBits, image_.imageBits + PlaneRowBytes(500, 3) * image_.height);
   const int32_t iptcHeight = image_.height;
   settings_.textFileOn = 1;
-  SetPath(settings_.textFile, folder / "missing.txt");
+  SetBandPath(settings_.textFile, folder / "missing.txt");
   Make(500, 300, 3);
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   ASSERT_EQ(image_.height, iptcHeight);
   EXPECT_EQ(Bytes(image_.imageBits, image_.imageBits + fromIptc.size()), fromIptc);
   // With the file there, its text is drawn instead: two lines.
   ASSERT_TRUE(WriteTestFile(folder / "band.txt", "From the text file\r\nSecond line of it"));
-  SetPath(settings_.textFile, folder / "band.txt");
+  SetBandPath(settings_.textFile, folder / "band.txt");
   Make(500, 300, 3);
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_GT(image_.height, iptcHeight);
@@ -271,19 +218,11 @@ TEST_F(CaptionBandWin32, ALeftLogoWiderThanTheImageGivesTheLogoOnly) {
   TempFolder folder;
   const std::string logo = WriteLogo(folder, "wide.bmp", 700, 90, 3, 30, 90, 200);
   Make(500, 300, 3);
-  settings_.leftLogoOn = 1;
-  SetPath(settings_.leftLogoFile, logo);
+  LeftLogo(logo);
   Caption("No room for this caption");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   EXPECT_EQ(image_.height, 390);
-  int other = 0;
-  for (int32_t y = 300; y < 390; ++y)
-    for (int32_t x = 0; x < 500; ++x) {
-      uint8_t rgb[3];
-      Rgb(image_, x, y, rgb);
-      other += !(rgb[0] == 30 && rgb[1] == 90 && rgb[2] == 200);
-    }
-  EXPECT_EQ(other, 0);
+  EXPECT_EQ(OtherThan(0, 300, 500, 390, 30, 90, 200), 0);
   KeepShot(image_, "caption_band_wide_logo");
 }
 
@@ -293,10 +232,7 @@ TEST_F(CaptionBandWin32, ALabImageGetsLightnessTextWithNeutralColour) {
   Caption("Lab picture");
   ASSERT_EQ(AddCaptionBand(&image_, &settings_), 1);
   ASSERT_GT(image_.height, 300);
-  int chroma = 0;
-  for (int32_t y = 300; y < image_.height; ++y)
-    for (int32_t x = 0; x < 600; ++x) chroma += Sample(image_, x, y, 0) != 0 || Sample(image_, x, y, 1) != 0;
-  EXPECT_EQ(chroma, 0);
+  EXPECT_EQ(Chroma(0, 300, 600, image_.height), 0);
   EXPECT_GT(Dark(20, 305, 580, image_.height), 30);
 }
 

@@ -166,55 +166,49 @@ TEST(RankFilter, RemovesSpecksBeyondTheThresholdOnly) {
   }
 }
 
-TEST(RankFilter, ThresholdsOutsideTheSampleRangeAreClamped) {
-  std::mt19937 rng(5);
-  const Plane before = RandomPlane(30, 25, 1, rng);
-  for (int passes : {kRankBrightPass, kRankDarkPass}) {
-    // A negative threshold acts as 0: the bright pass never raises a sample, the
-    // dark pass never lowers one.
-    Plane negative = before, zero = before;
-    RankFilter(negative.data(), 30, 25, 1, 2, -50, 15, passes, 0);
-    RankFilter(zero.data(), 30, 25, 1, 2, 0, 15, passes, 0);
-    EXPECT_EQ(negative, zero);
-    for (size_t i = 0; i < before.size(); ++i) {
-      if (passes == kRankBrightPass) {
-        EXPECT_LE(negative[i], before[i]);
-      } else {
-        EXPECT_GE(negative[i], before[i]);
-      }
-    }
-    Plane huge = before, top = before;
-    RankFilter(huge.data(), 30, 25, 1, 2, 100000, 15, passes, 0);
-    RankFilter(top.data(), 30, 25, 1, 2, 255, 15, passes, 0);
-    EXPECT_EQ(huge, top);
-  }
-  // Percentages outside 0..100 act as the nearest end.
-  Plane below = before, at0 = before, above = before, at100 = before;
-  RankFilter(below.data(), 30, 25, 1, 1, 0, -20, 3, 0);
-  RankFilter(at0.data(), 30, 25, 1, 1, 0, 0, 3, 0);
-  RankFilter(above.data(), 30, 25, 1, 1, 0, 400, 3, 0);
-  RankFilter(at100.data(), 30, 25, 1, 1, 0, 100, 3, 0);
-  EXPECT_EQ(below, at0);
-  EXPECT_EQ(above, at100);
+// The plane after one call with these arguments.
+Plane Filtered(const Plane& before, double radius, int32_t threshold, int32_t percent, int32_t passes) {
+  Plane p = before;
+  RankFilter(p.data(), 40, 35, 1, radius, threshold, percent, passes, 0);
+  return p;
 }
 
-TEST(RankFilter, RadiusTwentyIsFourteen) {
-  std::mt19937 rng(13);
+TEST(RankFilter, ArgumentsOutsideTheirRangeActAsTheNearestEnd) {
+  struct Arguments {
+    double radius;
+    int32_t threshold, percent, passes;
+  };
+  struct Case {
+    const char* what;
+    Arguments given, same;
+  } cases[] = {
+      {"threshold -50, bright pass", {2, -50, 15, 1}, {2, 0, 15, 1}},
+      {"threshold -50, dark pass", {2, -50, 15, 2}, {2, 0, 15, 2}},
+      {"threshold 100000", {2, 100000, 15, 3}, {2, 255, 15, 3}},
+      {"percent -20", {1, 0, -20, 3}, {1, 0, 0, 3}},
+      {"percent 400", {1, 0, 400, 3}, {1, 0, 100, 3}},
+      {"radius 20", {20, 5, 30, 3}, {14, 5, 30, 3}},
+      {"radius 1.5 rounds up", {1.5, 5, 30, 3}, {2, 5, 30, 3}},
+      {"radius 1.49 rounds down", {1.49, 5, 30, 3}, {1, 5, 30, 3}},
+  };
+  std::mt19937 rng(5);
   const Plane before = RandomPlane(40, 35, 1, rng);
-  Plane twenty = before, fourteen = before, thirteen = before;
-  RankFilter(twenty.data(), 40, 35, 1, 20, 5, 30, 3, 0);
-  RankFilter(fourteen.data(), 40, 35, 1, 14, 5, 30, 3, 0);
-  RankFilter(thirteen.data(), 40, 35, 1, 13, 5, 30, 3, 0);
-  EXPECT_EQ(twenty, fourteen);
-  EXPECT_NE(twenty, thirteen);
-  // Halves round away from zero: 1.5 is radius 2, 1.49 radius 1.
-  Plane a = before, b = before, c = before, d = before;
-  RankFilter(a.data(), 40, 35, 1, 1.5, 5, 30, 3, 0);
-  RankFilter(b.data(), 40, 35, 1, 2, 5, 30, 3, 0);
-  RankFilter(c.data(), 40, 35, 1, 1.49, 5, 30, 3, 0);
-  RankFilter(d.data(), 40, 35, 1, 1, 5, 30, 3, 0);
-  EXPECT_EQ(a, b);
-  EXPECT_EQ(c, d);
+  for (const Case& c : cases) {
+    const Arguments& g = c.given;
+    const Arguments& s = c.same;
+    EXPECT_EQ(Filtered(before, g.radius, g.threshold, g.percent, g.passes),
+              Filtered(before, s.radius, s.threshold, s.percent, s.passes))
+        << c.what;
+  }
+  // A window of 29 is not one of 27.
+  EXPECT_NE(Filtered(before, 20, 5, 30, 3), Filtered(before, 13, 5, 30, 3));
+  // With a negative threshold the bright pass never raises a sample, the dark pass
+  // never lowers one.
+  const Plane bright = Filtered(before, 2, -50, 15, kRankBrightPass), dark = Filtered(before, 2, -50, 15, kRankDarkPass);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_LE(bright[i], before[i]);
+    EXPECT_GE(dark[i], before[i]);
+  }
 }
 
 TEST(RankFilter, TheDarkPassWorksOnTheBrightPassResult) {
