@@ -3,13 +3,13 @@
 // thresholded sharpening pass, the sampled histograms, and a plane memcpy as the
 // reference. Run by hand: image_bench [repeats]. For figures that mean something, use
 // an optimised build without the sanitizers (-DPLATEWELL_SANITIZE=OFF).
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "base/memory.h"
+#include "bench/best_time.h"
 #include "image/image_operations.h"
 #include "image/image_primitives.h"
 #include "image/image_record.h"
@@ -17,10 +17,6 @@
 namespace {
 
 constexpr int32_t kWidth = 3000, kHeight = 2000;
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Smooth gradients with noise, so the filters see something like a photo.
 void Fill(ImageRecord* image) {
@@ -33,18 +29,6 @@ void Fill(ImageRecord* image) {
       row[x] = static_cast<uint8_t>((x / 12 + y / 8 + (seed >> 28)) & 0xFF);
     }
   }
-}
-
-template <typename Body>
-double Best(int repeats, Body body) {
-  double best = 1e9;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const double s = Seconds(start);
-    if (s < best) best = s;
-  }
-  return best;
 }
 
 void Report(const char* name, double seconds, double pixels) {
@@ -63,28 +47,28 @@ int main(int argc, char** argv) {
   const size_t bytes = stride * kHeight;
   std::vector<uint8_t> copy(bytes), blurred(bytes);
 
-  Report("plane memcpy (reference)", Best(repeats, [&] { std::memcpy(copy.data(), image.imageBits, bytes); }), area);
-  Report("ResampleImage 50 % (cubic)", Best(repeats, [&] {
+  Report("plane memcpy (reference)", BestSeconds(repeats, [&] { std::memcpy(copy.data(), image.imageBits, bytes); }), area);
+  Report("ResampleImage 50 % (cubic)", BestSeconds(repeats, [&] {
            ImageRecord half{};
            ResampleImage(&image, &half, kWidth / 2, kHeight / 2, 0);
            FreeImage(&half);
          }), area);
-  Report("Blur3x3, one pass", Best(repeats, [&] {
+  Report("Blur3x3, one pass", BestSeconds(repeats, [&] {
            std::memcpy(copy.data(), image.imageBits, bytes);
            Blur3x3(copy.data(), kWidth, kHeight, 3);
          }), area);
   std::memcpy(blurred.data(), image.imageBits, bytes);
   Blur3x3(blurred.data(), kWidth, kHeight, 3);
-  Report("SharpenWithThreshold, one pass", Best(repeats, [&] {
+  Report("SharpenWithThreshold, one pass", BestSeconds(repeats, [&] {
            std::memcpy(copy.data(), image.imageBits, bytes);
            SharpenWithThreshold(copy.data() + stride, blurred.data() + stride, 100, 10, kWidth, kHeight - 2, 3, 0);
          }), area);
-  Report("ComputeHistograms", Best(repeats, [&] {
+  Report("ComputeHistograms", BestSeconds(repeats, [&] {
            uint32_t counts[4][256];
            uint32_t samples = 0;
            ComputeHistograms(&image, counts, &samples);
          }), area);
-  Report("SharpenImage (100, 10, 10)", Best(repeats, [&] {
+  Report("SharpenImage (100, 10, 10)", BestSeconds(repeats, [&] {
            ImageRecord work{};
            CopyImage(&work, &image);
            SharpenImage(&work, 100, 10, 10);

@@ -6,6 +6,8 @@
 #include "base/grow_buffer.h"
 #include "base/input_file_set.h"
 #include "base/memory.h"
+#include "caption_band_drawing.h"
+#include "cube_palette.h"
 #include "encoder_services.h"
 #include "gif_writer.h"
 #include "image_record.h"
@@ -272,6 +274,18 @@ int64_t BuildApp13(const MetadataCarrier* carrier, uint8_t* buffer, int64_t end,
   return BuildPhotoshopApp13(carrier, buffer, static_cast<int32_t>(end), static_cast<int32_t>(streamLength));
 }
 
+// ---- Web palette: the image planes are 24-bit blue, green, red rows.
+
+int DitherPlaneToCube(const uint8_t* bgr, int64_t sourceStride, uint8_t* out, int64_t outStride, int32_t width,
+                      int32_t height) {
+  return DitherRowsToCube(bgr, sourceStride, out, outStride, width, height, 3);
+}
+
+int MapPlaneToCube(const uint8_t* bgr, int64_t sourceStride, uint8_t* out, int64_t outStride, int32_t width,
+                   int32_t height) {
+  return MapRowsToCubePalette(bgr, sourceStride, out, outStride, width, height, 3);
+}
+
 }  // namespace
 
 void InstallImageFormatServices() {
@@ -307,6 +321,11 @@ void InstallImageFormatServices() {
   encoders.buildPhotoshopApp13 = BuildApp13;
   encoders.encodeGif = GetGifFileEncoder();
   SetEncoderServices(&encoders);
+
+  const IndexedColourServices indexed{DitherPlaneToCube, MapPlaneToCube};
+  SetIndexedColourServices(&indexed);
+
+  InstallCaptionBandDrawing();
 
   InstallImageTextServices();
 }

@@ -1,5 +1,4 @@
 // Changes of colour form: RGB to grey, grey to RGB, RGB to an 8-bit palette.
-#include <cstring>
 
 #include "base/image_block.h"
 #include "encoder_services.h"
@@ -10,31 +9,6 @@
 namespace {
 
 bool IsEmpty(const ImageRecord* image) { return image->imageHandle < 0 || !image->imageBits; }
-
-struct WebPaletteTable {
-  uint8_t entries[1024];
-  WebPaletteTable() {
-    static const uint8_t kCube[6] = {255, 204, 153, 102, 51, 0};
-    static const uint8_t kRamp[10] = {238, 221, 187, 170, 136, 119, 85, 68, 34, 17};
-    std::memset(entries, 0, sizeof entries);
-    int n = 0;
-    for (int r = 0; r < 6; ++r) {
-      for (int g = 0; g < 6; ++g) {
-        for (int b = 0; b < 6 && n < 215; ++b, ++n) Set(n, kCube[r], kCube[g], kCube[b]);
-      }
-    }
-    for (int i = 0; i < 10; ++i) {
-      Set(215 + i, kRamp[i], 0, 0);
-      Set(225 + i, 0, kRamp[i], 0);
-      Set(235 + i, 0, 0, kRamp[i]);
-      Set(245 + i, kRamp[i], kRamp[i], kRamp[i]);
-    }
-    Set(255, 0, 0, 0);
-  }
-  void Set(int i, uint8_t r, uint8_t g, uint8_t b) {
-    entries[4 * i] = b, entries[4 * i + 1] = g, entries[4 * i + 2] = r, entries[4 * i + 3] = 0;
-  }
-};
 
 using CubeMapper = int (*)(const uint8_t*, int64_t, uint8_t*, int64_t, int32_t, int32_t);
 
@@ -85,11 +59,6 @@ int OptimisedPalette(int32_t handle) { return LibReduceToOptimisedPalette(handle
 int Colours256(int32_t handle) { return LibReduceColours(handle, 8, 0, 256); }
 
 }  // namespace
-
-const uint8_t* WebPalette() {
-  static const WebPaletteTable table;
-  return table.entries;
-}
 
 int ConvertImageRgbToGrey(ImageRecord* image, const uint8_t* blueTable, const uint8_t* greenTable,
                           const uint8_t* redTable) {

@@ -10,10 +10,13 @@
 #include "base/grow_buffer.h"
 #include "base/memory.h"
 #include "image/byte_sink.h"
+#include "image/caption_band_drawing.h"
+#include "image/cube_palette.h"
 #include "image/encoder_services.h"
 #include "image/format_services.h"
 #include "image/gif_writer.h"
 #include "image/image_loading.h"
+#include "image/image_operations.h"
 #include "image/image_output.h"
 #include "image/info_block.h"
 #include "image/iptc_dataset.h"
@@ -150,6 +153,8 @@ class FormatServices : public testing::Test {
     SetEncoderServices(nullptr);
     SetMetadataTextServices(nullptr);
     SetMetadataFileReader(nullptr);
+    SetIndexedColourServices(nullptr);
+    SetCaptionBandDrawing(nullptr);
     for (int s = 0; s < kSpecialReaderSlots; ++s) SetSpecialReader(static_cast<SpecialReaderSlot>(s), nullptr);
     EXPECT_EQ(LibCountImages(), images_);
     EXPECT_EQ(GetHeapBlockCount(), heap_);
@@ -304,6 +309,27 @@ TEST_F(FormatServices, EncodersRefuseAnEmptyImage) {
   InitImageRecord(&empty);
   EXPECT_TRUE(WriteByKind(empty, 0).empty());
   EXPECT_TRUE(WriteByKind(empty, 13).empty());
+}
+
+// The web-palette forms of image output reach the cube mappings.
+TEST_F(FormatServices, IndexedColourFormsUseTheCubeMappings) {
+  ImageRecord image = MakeImage(23, 9, 3, [](int32_t x, int32_t y, int32_t c) { return static_cast<uint8_t>(x * 11 + y * 3 + c * 70); });
+  const size_t sourceBytes = static_cast<size_t>(PlaneRowBytes(23, 3)) * 9;
+  const Bytes source(image.imageBits, image.imageBits + sourceBytes);
+  for (int noDither : {0, 1}) {
+    ImageRecord copy{};
+    ASSERT_EQ(CopyImage(&copy, &image), 1);
+    ASSERT_EQ(ConvertRgbToIndexed(&copy, noDither, 1), 1);
+    Bytes expected(static_cast<size_t>(PlaneRowBytes(23, 1)) * 9);
+    (noDither ? MapToCubePalette : DitherToCube)(source.data(), expected.data(), 23, 9, 3);
+    for (int32_t y = 0; y < 9; ++y) {
+      const size_t row = static_cast<size_t>(PlaneRowBytes(23, 1)) * y;
+      EXPECT_EQ(Bytes(copy.imageBits + row, copy.imageBits + row + 23), Bytes(&expected[row], &expected[row] + 23))
+          << noDither << " row " << y;
+    }
+    Release(&copy);
+  }
+  Release(&image);
 }
 
 }  // namespace
