@@ -20,6 +20,7 @@
 #include "photoshop_resources.h"
 #include "reader_registry.h"
 #include "side_streams.h"
+#include "special_input_readers.h"
 #include "tiff_reader.h"
 #include "tiff_writer.h"
 
@@ -294,6 +295,7 @@ void InstallImageFormatServices() {
 
   SetSpecialReader(kReaderTiff, ReadTiffSlot);
   SetSpecialReader(kReaderJpeg, ReadJpegSlot);
+  InstallSpecialInputReaders();
 
   const TrailerServices trailers{ReadTrailer, LengthWithoutTrailers};
   SetTrailerServices(&trailers);
