@@ -26,6 +26,13 @@ int32_t PackOf(PcdHandle handle) {
   return handle->isPack ? kPcdOk : kPcdNotAPack;
 }
 
+// The status of a call that answers through `out`: the pack's, or a bad argument for a
+// missing out value.
+int32_t PackWithOut(PcdHandle handle, const void* out) {
+  const int32_t status = PackOf(handle);
+  return status == kPcdOk && !out ? kPcdBadArgument : status;
+}
+
 PcdRect FullRect(const PcdImage* image) {
   int32_t width = 0, height = 0;
   PhotoCdLevelSize(image->level, &width, &height);
@@ -52,15 +59,15 @@ int32_t PcdOpen(const char* path, PcdHandle* handle) {
 }
 
 int32_t PcdGetInformation(PcdHandle handle, PcdInformation* information) {
-  const int32_t status = PackOf(handle);
-  if (status != kPcdOk || !information) return status != kPcdOk ? status : kPcdBadArgument;
+  const int32_t status = PackWithOut(handle, information);
+  if (status != kPcdOk) return status;
   *information = PcdInformation{handle->data[kPcdSignatureAt + 7], handle->pack.quarterTurns, kPcdBaseLevels, {}};
   return kPcdOk;
 }
 
 int32_t PcdGetOrientation(PcdHandle handle, int32_t* orientation) {
-  const int32_t status = PackOf(handle);
-  if (status != kPcdOk || !orientation) return status != kPcdOk ? status : kPcdBadArgument;
+  const int32_t status = PackWithOut(handle, orientation);
+  if (status != kPcdOk) return status;
   *orientation = kOrientationByTurns[handle->pack.quarterTurns & 3];
   return kPcdOk;
 }
@@ -71,8 +78,8 @@ int32_t PcdPrepare(PcdHandle handle, int32_t mode) {
 }
 
 int32_t PcdGetResolutions(PcdHandle handle, uint32_t* flags, int32_t* reserved) {
-  const int32_t status = PackOf(handle);
-  if (status != kPcdOk || !flags) return status != kPcdOk ? status : kPcdBadArgument;
+  const int32_t status = PackWithOut(handle, flags);
+  if (status != kPcdOk) return status;
   *flags = kPcdHasBase16 | kPcdHasBase4 | kPcdHasBase;
   if (reserved) *reserved = 0;
   return kPcdOk;
@@ -88,8 +95,8 @@ int32_t PcdSelectResolution(PcdHandle handle, int32_t level) {
 }
 
 int32_t PcdGetImageRect(PcdHandle handle, PcdRect* rect) {
-  const int32_t status = PackOf(handle);
-  if (status != kPcdOk || !rect) return status != kPcdOk ? status : kPcdBadArgument;
+  const int32_t status = PackWithOut(handle, rect);
+  if (status != kPcdOk) return status;
   *rect = FullRect(handle);
   return kPcdOk;
 }

@@ -19,6 +19,7 @@
 #include "image/photo_cd_reader.h"
 #include "format_services_scope.h"
 #include "image_test_support.h"
+#include "iptc_test_runs.h"
 #include "platform/image_library/image_library.h"
 #include "platform/photo_cd/photo_cd.h"
 
@@ -149,20 +150,6 @@ class PhotoCdStandIn : public testing::Test {
   int images_ = 0;
   int64_t heap_ = 0;
 };
-
-// A valid record-2 run holding the caption.
-Bytes IptcRun(const char* caption) {
-  Bytes b = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x02, 0x1C, 0x02, 0x78};
-  AppendBe16(b, static_cast<uint32_t>(std::strlen(caption)));
-  b.insert(b.end(), caption, caption + std::strlen(caption));
-  return b;
-}
-
-std::string Caption(const MetadataCarrier* carrier) {
-  char text[64] = {};
-  GetIptcDatasetText(carrier, 120, text, sizeof text);
-  return text;
-}
 
 }  // namespace
 
@@ -333,18 +320,18 @@ TEST_F(PhotoCdStandIn, CropIsRoundedClampedAndPreparedFor) {
 TEST_F(PhotoCdStandIn, IptcIsTakenFromTheLast4096Bytes) {
   // A run 5,000 bytes before the end is not searched; of two in the range the one
   // nearest its start wins.
-  const Bytes far = IptcRun("far"), first = IptcRun("first"), second = IptcRun("second");
+  const Bytes far = CaptionIptcRun("far"), first = CaptionIptcRun("first"), second = CaptionIptcRun("second");
   std::copy(far.begin(), far.end(), file_.begin() + (6000 - 5000));
   std::copy(first.begin(), first.end(), file_.begin() + (6000 - 4000));
   std::copy(second.begin(), second.end(), file_.begin() + (6000 - 100));
   script_.flags = 0x0E;  // declined in normal mode: the IPTC is taken all the same
   EXPECT_EQ(Read(2), 0);
-  EXPECT_EQ(Caption(&carrier_), "first");
+  EXPECT_EQ(CarrierCaption(&carrier_), "first");
   FreeMetadataCarrier(&carrier_);
   InitMetadataCarrier(&carrier_, 0, nullptr);
   std::fill(file_.begin() + 1900, file_.end(), 0);
   EXPECT_EQ(Read(2), 0);
-  EXPECT_EQ(Caption(&carrier_), "");
+  EXPECT_EQ(CarrierCaption(&carrier_), "");
   EXPECT_EQ(GetIptcLength(&carrier_), 0);
 }
 

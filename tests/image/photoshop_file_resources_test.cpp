@@ -11,6 +11,7 @@
 #include "image/photoshop_file_resources.h"
 #include "format_services_scope.h"
 #include "image_test_support.h"
+#include "iptc_test_runs.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ namespace {
 // (empty), then the resource section: its length and one 0x0404 resource holding an
 // IPTC caption. `lengthField` replaces the section length when not 0.
 Bytes PhotoshopHead(const char* caption, uint32_t lengthField = 0, size_t padding = 0) {
-  Bytes iptc = {0x1C, 0x02, 0x00, 0x00, 0x02, 0x00, 0x02, 0x1C, 0x02, 0x78};
-  AppendBe16(iptc, static_cast<uint32_t>(std::strlen(caption)));
-  iptc.insert(iptc.end(), caption, caption + std::strlen(caption));
+  Bytes iptc = CaptionIptcRun(caption);
   if (iptc.size() & 1) iptc.push_back(0);
   Bytes resource = {'8', 'B', 'I', 'M', 0x04, 0x04, 0, 0};
   AppendBe32(resource, static_cast<uint32_t>(iptc.size()));
@@ -32,12 +31,6 @@ Bytes PhotoshopHead(const char* caption, uint32_t lengthField = 0, size_t paddin
   b.insert(b.end(), resource.begin(), resource.end());
   b.resize(b.size() + 64, 0xEE);  // image data follows
   return b;
-}
-
-std::string Caption(const MetadataCarrier* carrier) {
-  char text[64] = {};
-  GetIptcDatasetText(carrier, 120, text, sizeof text);
-  return text;
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ TEST(PhotoshopFileResources, TakeTheBlockAndItsIptcOrNothing) {
         << c.name;
     EXPECT_EQ(GetPhotoshopResourcesLength(&carrier) > 0, c.found == 1) << c.name;
     if (c.found) {
-      EXPECT_FALSE(Caption(&carrier).empty()) << c.name;
+      EXPECT_FALSE(CarrierCaption(&carrier).empty()) << c.name;
     }
     FreeMetadataCarrier(&carrier);
   }
@@ -88,13 +81,13 @@ TEST(PhotoshopFileResources, FillTheImageCarrierAndServeImageLoading) {
   OpenMemoryFileSet(&set, file.data(), static_cast<int32_t>(file.size()), path);
   EXPECT_EQ(FindPhotoshopResourcesInFile(&image, &set), 1);
   EXPECT_EQ(GetPhotoshopResourcesLength(&carrier), 12 + 24);
-  EXPECT_EQ(Caption(&carrier), "night shift");
+  EXPECT_EQ(CarrierCaption(&carrier), "night shift");
   FreeMetadataCarrier(&carrier);
 
   FormatServicesScope services;
   InitMetadataCarrier(&carrier, 0, nullptr);
   ASSERT_NE(GetMetadataServices().findPhotoshopResourcesInFile, nullptr);
   EXPECT_EQ(GetMetadataServices().findPhotoshopResourcesInFile(&carrier, file.data(), static_cast<int64_t>(file.size())), 1);
-  EXPECT_EQ(Caption(&carrier), "night shift");
+  EXPECT_EQ(CarrierCaption(&carrier), "night shift");
   FreeMetadataCarrier(&carrier);
 }
