@@ -22,6 +22,7 @@
 #include "photoshop_resources.h"
 #include "reader_registry.h"
 #include "side_streams.h"
+#include "special_input_readers.h"
 #include "tiff_reader.h"
 #include "tiff_writer.h"
 
@@ -308,6 +309,7 @@ void InstallImageFormatServices() {
 
   SetSpecialReader(kReaderTiff, ReadTiffSlot);
   SetSpecialReader(kReaderJpeg, ReadJpegSlot);
+  InstallSpecialInputReaders();
 
   const TrailerServices trailers{ReadTrailer, LengthWithoutTrailers};
   SetTrailerServices(&trailers);

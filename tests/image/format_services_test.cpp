@@ -156,6 +156,8 @@ class FormatServices : public testing::Test {
     SetIndexedColourServices(nullptr);
     SetCaptionBandDrawing(nullptr);
     for (int s = 0; s < kSpecialReaderSlots; ++s) SetSpecialReader(static_cast<SpecialReaderSlot>(s), nullptr);
+    SetPhotoCdLevelChooser(nullptr);
+    LibSetPhotoCdDecoder(nullptr);
     EXPECT_EQ(LibCountImages(), images_);
     EXPECT_EQ(GetHeapBlockCount(), heap_);
   }

@@ -40,6 +40,15 @@ convert base.ppm $density -alpha set -channel A -fx '0.25+0.5*(i%2)' +channel pn
 convert png_alpha.png -background white -alpha remove -depth 8 rgb:png_alpha.rgb
 convert jpeg_rgb.jpg -depth 8 rgb:jpeg_rgb.rgb
 
+# Photo CD packs of a 768 x 512 picture, upright and portrait (stored turned), with
+# ImageMagick's own reading of each as the reference, and a pack cut to 100,000 bytes.
+convert -seed 11 -size 768x512 plasma:fractal -blur 0x2 -depth 8 pcd_picture.ppm
+convert pcd_picture.ppm pcd_landscape.pcd
+convert pcd_landscape.pcd -depth 8 rgb:pcd_landscape.rgb
+convert pcd_picture.ppm -rotate 90 pcd_portrait.pcd
+convert pcd_portrait.pcd -depth 8 rgb:pcd_portrait.rgb
+head -c 100000 pcd_landscape.pcd > cut_pcd_landscape.pcd
+
 for f in *.tif *.png *.gif *.bmp *.psd *.jpg; do
   size=$(stat -c %s "$f")
   head -c $((size * 6 / 10)) "$f" > "cut_$f"
