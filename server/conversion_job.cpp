@@ -180,6 +180,13 @@ void AdoptLoadedData(JobRecord* job) {
   }
 }
 
+// The colour of the input as it was loaded, before any pass.
+int32_t InputColourCode(const ImageRecord& image) {
+  if (image.channels == 4) return 3;
+  if (image.channels == 3) return image.labFlag ? 2 : 1;
+  return 0;
+}
+
 // Step 12: DCS separates CMYK only; other images go out as EPS.
 void ChooseOutputFormat(JobRecord* job) {
   if (job->outputFormat != kFormatDcs1 && job->outputFormat != kFormatDcs2) return;
@@ -249,7 +256,7 @@ void DecideColourModes(JobRecord* job) {
   s.sourcePolarity = c.sourceInkAmounts;
   s.outputPolarity = c.outputInkAmounts;
   job->useProfile = job->handling[kind] == 1 ? 1 : 0;
-  job->reportInputIndex = c.reportInput;
+  job->reportInputIndex = job->inputColourCode;
   job->reportOutputIndex = c.reportOutput;
 }
 
@@ -403,7 +410,6 @@ void PrepareImage(JobRecord* job) {
 int BeginConversionJob(JobRequest* request, JobRequestLinks* links, ChannelRecord* channel, const char* homeFolder,
                        int pairedNames) {
   if (!request || !links || !channel) return 0;
-  (void)pairedNames;  // paired caption names are the engine's; the loader reads each file on its own
   StartReport(request, channel);
   request->resultCode = kJobResultNone;
   ResetJobFileSet(GetCurrentJobFiles(), channel->overwriteOutput);
@@ -416,10 +422,12 @@ int BeginConversionJob(JobRequest* request, JobRequestLinks* links, ChannelRecor
   job->croppedByRequest = MakeJobCropRequest(links->jobOverride, channel->cropFrameOn, channel->cropFrame, &crop);
   if (IsSmallFile(job)) return CopyToSmallFileDestination(job);
   if (!LoadImage(&job->source, request->inputPath, request->inputSizeRequest, job->outputFormat == kFormatJpegCopy,
-                 job->croppedByRequest ? &crop : nullptr, channel->archiveDataFlags & 1, channel->openCameraRawTiff, 1)) {
+                 job->croppedByRequest ? &crop : nullptr, channel->archiveDataFlags & 1, channel->openCameraRawTiff,
+                 pairedNames)) {
     return HandleUnreadableInput(job);
   }
   AdoptLoadedData(job);
+  job->inputColourCode = InputColourCode(job->source);
   if (IsSmallImage(job)) return CopyToSmallFileDestination(job);
   const int kind = JobKindIndex(job->source.channels);
   if (kind < 0) return HandleUnreadableInput(job);

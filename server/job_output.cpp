@@ -8,6 +8,7 @@
 
 #include "base/date_texts.h"
 #include "base/disk_services.h"
+#include "base/file_record.h"
 #include "base/folder_scan.h"
 #include "base/job_files.h"
 #include "colour/colour_transform.h"
@@ -98,8 +99,9 @@ bool AppendArchiveData(JobRecord* job) {
   if (job->thumbnailLength > 0) {
     ok = ok && AppendInfoBlock(sink, kInfoBlockThumbnail, job->thumbnailJpeg, job->thumbnailLength);
   }
-  const int32_t iptc = GetIptcLength(&job->mainCarrier);
-  if (iptc > 0) ok = ok && AppendInfoBlock(sink, kInfoBlockIptc, GetIptcData(&job->mainCarrier), iptc);
+  if (JobCarrierHasOwnIptc(&job->mainCarrier)) {
+    ok = ok && AppendInfoBlock(sink, kInfoBlockIptc, GetIptcData(&job->mainCarrier), GetIptcLength(&job->mainCarrier));
+  }
   return ok && WriteCropInfoBlock(sink, job->outputWidth, job->outputHeight, job->writer.channels,
                                   job->outputResolution, 0, 0, 0, 100, 100);
 }
@@ -204,7 +206,10 @@ int FinishConversionJob(JobRequest*, JobRequestLinks* links) {
   if (job->autoPrint) PrintJobReport(job->request, links);
   char output[kJobPathBytes];
   std::memcpy(output, job->request->outputPath, sizeof(output));
-  if (job->outputCreated) ok = CloseFileRecord(&job->output) != 0 && ok;
+  if (job->outputCreated) {
+    ok = ok && !GetFileRecordError(&job->output);
+    ok = CloseFileRecord(&job->output) != 0 && ok;
+  }
   if (!ok) {
     const uint64_t expected = JobOutputBytes(job->outputWidth, job->outputHeight, job->colour.outputMode);
     return EndJob(job, JobWriteFailureResult(GetFreeDiskBytes(output), kFreeBytesCeiling, expected));
@@ -228,7 +233,7 @@ int GetJobInputModeCode(const JobRequestLinks* links) {
   if (!job || job->skipped) return kJobModeSkipped;
   if (job->copied == kJobCopiedUnknown) return kJobModeCopied;
   if (job->copied == kJobCopiedSmall) return kJobModeSmallFile;
-  return LogCodeOfColourMode(job->colour.inputMode);
+  return job->inputColourCode;
 }
 
 int GetJobOutputModeCode(const JobRequestLinks* links) {

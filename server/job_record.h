@@ -98,6 +98,9 @@ struct JobWriterEntry {
 // The row of an output format; null outside 0..11.
 const JobWriterEntry* GetJobWriterEntry(int outputFormat);
 
+// The carrier holds IPTC of its own (not none, not the built-in empty block).
+bool JobCarrierHasOwnIptc(const MetadataCarrier* carrier);
+
 // Copy states of a job.
 enum JobCopyState { kJobConverted = 0, kJobCopiedUnknown = 1, kJobCopiedSmall = 2 };
 
@@ -141,6 +144,7 @@ struct JobRecord {
   int32_t sharpenFlag;
   int32_t overrideResolution;  // -1 when the job file set none
   int32_t croppedByRequest;    // a crop record was given to the loader
+  int32_t inputColourCode;   // the input as loaded: 0 grey, 1 RGB, 2 Lab, 3 CMYK
   int32_t reportInputIndex;
   int32_t reportOutputIndex;
 

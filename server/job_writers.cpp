@@ -36,12 +36,6 @@ int TiffStrip(JobRecord* job, const uint8_t* rows, int32_t count) {
 
 int TiffFinish(JobRecord*) { return 1; }
 
-// The carrier holds IPTC of its own (not none, not the built-in empty block).
-bool HasOwnIptc(const MetadataCarrier* carrier) {
-  const int32_t length = GetIptcLength(carrier);
-  return length > 0 && !IsEmptyIptcBlock(GetIptcData(carrier), length);
-}
-
 // JPEG, "JPEG Copy" and progressive JPEG. CMYK goes to the codec in the inverted form
 // that JPEG readers expect of an Adobe CMYK stream. A copy without IPTC of its own is
 // written as the input's bytes, its own metadata segments untouched.
@@ -60,7 +54,7 @@ int StartJpeg(JobRecord* job) {
   j.rowsPerStrip = w.rowsPerStrip;
   j.carrier = w.carrier;
   j.copyMode = w.outputFormat == 2 && w.jpegCopy && w.jpegCopyLength > 0 ? 1 : 0;
-  if (j.copyMode && !HasOwnIptc(w.carrier)) j.carrier = nullptr;
+  if (j.copyMode && !JobCarrierHasOwnIptc(w.carrier)) j.carrier = nullptr;
   j.jpegCopy = w.jpegCopy;
   j.jpegCopyLength = w.jpegCopyLength;
   job->colour.outputPolarity = 0;
@@ -133,6 +127,11 @@ const JobWriterEntry kWriters[kJobOutputFormats] = {
 };
 
 }  // namespace
+
+bool JobCarrierHasOwnIptc(const MetadataCarrier* carrier) {
+  const int32_t length = carrier ? GetIptcLength(carrier) : 0;
+  return length > 0 && !IsEmptyIptcBlock(GetIptcData(carrier), length);
+}
 
 const JobWriterEntry* GetJobWriterEntry(int outputFormat) {
   return outputFormat >= 0 && outputFormat < kJobOutputFormats ? &kWriters[outputFormat] : nullptr;

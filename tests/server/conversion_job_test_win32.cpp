@@ -46,32 +46,40 @@ void Put32(Bytes& b, size_t at, uint32_t v) {
   Put16(b, at + 2, v >> 16);
 }
 
-// An uncompressed Intel-order RGB TIFF: header, the pixels, the resolution rationals
-// and one directory of eleven entries.
-Bytes MakeRgbTiff(int width, int height, int dpi) {
-  const uint32_t pixels = static_cast<uint32_t>(width * height * 3);
-  const uint32_t bps = 8 + pixels, xres = bps + 6, yres = xres + 8, ifd = yres + 8;
+// An uncompressed Intel-order TIFF of 1 (grey), 3 (RGB) or 4 (CMYK) samples: header,
+// the pixels, the bits per sample, the resolution rationals and one directory of
+// eleven entries.
+Bytes MakeTiff(int width, int height, int samples, int dpi) {
+  const uint32_t pixels = static_cast<uint32_t>(width * height * samples);
+  const uint32_t bps = 8 + pixels, xres = bps + 8, yres = xres + 8, ifd = yres + 8;
   Bytes b(ifd + 2 + 11 * 12 + 4, '\0');
   b[0] = b[1] = 'I';
   Put16(b, 2, 42);
   Put32(b, 4, ifd);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      char* p = &b[8 + (y * width + x) * 3];
-      p[0] = static_cast<char>(x * 255 / (width > 1 ? width - 1 : 1));
-      p[1] = static_cast<char>(y * 255 / (height > 1 ? height - 1 : 1));
-      p[2] = static_cast<char>(128);
+      char* p = &b[8 + (y * width + x) * samples];
+      const int values[4] = {x * 255 / (width > 1 ? width - 1 : 1), y * 255 / (height > 1 ? height - 1 : 1), 128, 40};
+      for (int c = 0; c < samples; ++c) p[c] = static_cast<char>(values[c]);
     }
   }
-  for (int i = 0; i < 3; ++i) Put16(b, bps + 2 * i, 8);
+  for (int i = 0; i < 4; ++i) Put16(b, bps + 2 * i, 8);
   Put32(b, xres, static_cast<uint32_t>(dpi));
   Put32(b, xres + 4, 1);
   Put32(b, yres, static_cast<uint32_t>(dpi));
   Put32(b, yres + 4, 1);
+  const uint32_t photometric = samples == 1 ? 1 : samples == 3 ? 2 : 5;
   const uint32_t entries[11][4] = {
-      {256, 4, 1, static_cast<uint32_t>(width)}, {257, 4, 1, static_cast<uint32_t>(height)}, {258, 3, 3, bps},
-      {259, 3, 1, 1},      {262, 3, 1, 2},     {273, 4, 1, 8},     {277, 3, 1, 3},
-      {278, 4, 1, static_cast<uint32_t>(height)}, {279, 4, 1, pixels},      {282, 5, 1, xres},
+      {256, 4, 1, static_cast<uint32_t>(width)},
+      {257, 4, 1, static_cast<uint32_t>(height)},
+      {258, 3, static_cast<uint32_t>(samples), samples == 1 ? 8u : bps},
+      {259, 3, 1, 1},
+      {262, 3, 1, photometric},
+      {273, 4, 1, 8},
+      {277, 3, 1, static_cast<uint32_t>(samples)},
+      {278, 4, 1, static_cast<uint32_t>(height)},
+      {279, 4, 1, pixels},
+      {282, 5, 1, xres},
       {283, 5, 1, yres},
   };
   Put16(b, ifd, 11);
@@ -87,6 +95,32 @@ Bytes MakeRgbTiff(int width, int height, int dpi) {
     }
   }
   return b;  // the next-directory offset stays 0
+}
+
+Bytes MakeRgbTiff(int width, int height, int dpi) { return MakeTiff(width, height, 3, dpi); }
+
+// A first-directory field of a TIFF in either byte order (SHORT or LONG values held in
+// the entry); -1 when absent.
+int64_t TiffField(const Bytes& t, uint16_t tag) {
+  if (t.size() < 8) return -1;
+  const bool intel = t[0] == 'I';
+  auto u = [&](size_t at, int n) -> uint32_t {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t byte = static_cast<unsigned char>(t[at + i]);
+      v |= intel ? byte << (8 * i) : byte << (8 * (n - 1 - i));
+    }
+    return v;
+  };
+  const uint32_t ifd = u(4, 4);
+  if (ifd + 2 > t.size()) return -1;
+  const uint32_t count = u(ifd, 2);
+  for (uint32_t i = 0; i < count && ifd + 2 + 12 * (i + 1) <= t.size(); ++i) {
+    const size_t at = ifd + 2 + 12 * i;
+    if (u(at, 2) != tag) continue;
+    return u(at + 2, 2) == 3 ? u(at + 8, 2) : u(at + 8, 4);
+  }
+  return -1;
 }
 
 // A baseline RGB JPEG made by libjpeg itself.
@@ -470,6 +504,86 @@ TEST_F(ConversionJob, PictGifAndBmpWithACmykTargetWriteRgb) {
     ASSERT_GE(file.size(), k.at + n) << k.format;
     EXPECT_EQ(file.substr(k.at, n), Bytes(k.magic, n)) << k.format;
   }
+}
+
+// Each input kind to each target: the colour passes and the strip pass together.
+TEST_F(ConversionJob, EachInputKindReachesItsTargetColour) {
+  struct Case {
+    int samples;
+    int32_t target;
+    int inputMode, outputMode;
+    int64_t outputSamples, photometric;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 1, -2}, {1, 1, 0, 1, 3, 2}, {3, 0, 1, 0, 1, -2}, {3, 2, 1, 2, 3, 8},
+      {4, 1, 3, 1, 3, 2},  {4, 3, 3, 3, 4, 5}, {1, 3, 0, 3, 4, 5},
+  };
+  for (const Case& k : cases) {
+    channel_->targetColourBw = channel_->targetColourRgb = channel_->targetColourCmyk = k.target;
+    const std::string name = "kind" + std::to_string(k.samples) + "to" + std::to_string(k.target) + ".tif";
+    Input(name, MakeTiff(24, 20, k.samples, 150));
+    const JobRun run = Run(name);
+    ASSERT_EQ(run.finish, 1) << name;
+    EXPECT_EQ(run.inputMode, k.inputMode) << name;
+    EXPECT_EQ(run.outputMode, k.outputMode) << name;
+    const Bytes tiff = ReadTestFile(out_ / name);
+    EXPECT_EQ(TiffField(tiff, 256), 24) << name;
+    EXPECT_EQ(TiffField(tiff, 257), 20) << name;
+    EXPECT_EQ(TiffField(tiff, 277), k.outputSamples) << name;
+    if (k.photometric != -2) {
+      EXPECT_EQ(TiffField(tiff, 262), k.photometric) << name;
+    }
+  }
+}
+
+TEST_F(ConversionJob, ResamplingByTheChannelOrTheJobFileChangesThePixelSize) {
+  channel_->targetColourRgb = 1;
+  channel_->resizeOn = 1;
+  channel_->resizeUnit = 0;
+  channel_->resizeTo = 144;
+  channel_->resizeBelow = 130;
+  channel_->resizeAbove = 160;
+  channel_->conditionWidthBelow = channel_->conditionOutputSizeBelow = channel_->conditionInputResolutionAbove = 0;
+  Input("small72.tif", MakeRgbTiff(40, 30, 72));
+  ASSERT_EQ(Run("small72.tif").finish, 1);
+  Bytes tiff = ReadTestFile(out_ / "small72.tif");
+  EXPECT_EQ(TiffField(tiff, 256), 80);
+  EXPECT_EQ(TiffField(tiff, 257), 60);
+
+  channel_->resizeOn = 0;
+  override_[2] = 216;  // the job file asks 216 dpi: three times the pixels
+  Input("override.tif", MakeRgbTiff(40, 30, 72));
+  ASSERT_EQ(Run("override.tif").finish, 1);
+  tiff = ReadTestFile(out_ / "override.tif");
+  EXPECT_EQ(TiffField(tiff, 256), 120);
+  EXPECT_EQ(TiffField(tiff, 257), 90);
+}
+
+TEST_F(ConversionJob, ImageArchiveDataEndsTheOutputWithItsBlocksAndTheCropRecordLast) {
+  channel_->targetColourRgb = 1;
+  channel_->addArchiveData = 1;
+  channel_->archivePreviewSize = 32;
+  channel_->archiveThumbnailSize = 16;
+  channel_->archivePreviewQuality = 4;
+  channel_->archiveThumbnailQuality = 3;
+  Input("archive.tif", MakeRgbTiff(64, 48, 150));
+  ASSERT_EQ(Run("archive.tif").finish, 1);
+  const Bytes file = ReadTestFile(out_ / "archive.tif");
+  // Walk the blocks back from the end: payload, u16 tag, u32 length, A1 B2 C3 D4.
+  std::vector<int> tags;
+  size_t end = file.size();
+  while (end >= 10 && file.compare(end - 4, 4, "\xA1\xB2\xC3\xD4") == 0) {
+    const size_t at = end - 10;
+    const int tag = (static_cast<unsigned char>(file[at]) << 8) | static_cast<unsigned char>(file[at + 1]);
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(file[at + 2 + i]);
+    if (length < 10 || length > end) break;
+    tags.push_back(tag);
+    end -= length;
+  }
+  EXPECT_EQ(tags, (std::vector<int>{2, 3, 4}));  // crop record last, then thumbnail, preview; no IPTC of its own
+  EXPECT_GE(end, 3682u + 64u * 48u * 3u);       // the TIFF itself in front
+  EXPECT_EQ(TiffField(file, 256), 64);
 }
 
 // A full disk under the temporary name: the job answers 0 and no file remains.
