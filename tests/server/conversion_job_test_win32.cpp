@@ -49,7 +49,7 @@ void Put32(Bytes& b, size_t at, uint32_t v) {
 // An uncompressed Intel-order TIFF of 1 (grey), 3 (RGB) or 4 (CMYK) samples: header,
 // the pixels, the bits per sample, the resolution rationals and one directory of
 // eleven entries.
-Bytes MakeTiff(int width, int height, int samples, int dpi) {
+Bytes MakeTiff(int width, int height, int samples, int dpi, uint32_t photometric = 0) {
   const uint32_t pixels = static_cast<uint32_t>(width * height * samples);
   const uint32_t bps = 8 + pixels, xres = bps + 8, yres = xres + 8, ifd = yres + 8;
   Bytes b(ifd + 2 + 11 * 12 + 4, '\0');
@@ -68,7 +68,7 @@ Bytes MakeTiff(int width, int height, int samples, int dpi) {
   Put32(b, xres + 4, 1);
   Put32(b, yres, static_cast<uint32_t>(dpi));
   Put32(b, yres + 4, 1);
-  const uint32_t photometric = samples == 1 ? 1 : samples == 3 ? 2 : 5;
+  if (!photometric) photometric = samples == 1 ? 1 : samples == 3 ? 2 : 5;
   const uint32_t entries[11][4] = {
       {256, 4, 1, static_cast<uint32_t>(width)},
       {257, 4, 1, static_cast<uint32_t>(height)},
@@ -510,18 +510,20 @@ TEST_F(ConversionJob, PictGifAndBmpWithACmykTargetWriteRgb) {
 TEST_F(ConversionJob, EachInputKindReachesItsTargetColour) {
   struct Case {
     int samples;
+    uint32_t photometricIn;
     int32_t target;
     int inputMode, outputMode;
     int64_t outputSamples, photometric;
   };
   const Case cases[] = {
-      {1, 0, 0, 0, 1, -2}, {1, 1, 0, 1, 3, 2}, {3, 0, 1, 0, 1, -2}, {3, 2, 1, 2, 3, 8},
-      {4, 1, 3, 1, 3, 2},  {4, 3, 3, 3, 4, 5}, {1, 3, 0, 3, 4, 5},
+      {1, 1, 0, 0, 0, 1, -2}, {1, 1, 1, 0, 1, 3, 2}, {1, 1, 3, 0, 3, 4, 5}, {3, 2, 0, 1, 0, 1, -2},
+      {3, 2, 2, 1, 2, 3, 8},  {4, 5, 1, 3, 1, 3, 2}, {4, 5, 3, 3, 3, 4, 5}, {3, 8, 1, 2, 1, 3, 2},
+      {3, 8, 2, 2, 2, 3, 8},
   };
   for (const Case& k : cases) {
     channel_->targetColourBw = channel_->targetColourRgb = channel_->targetColourCmyk = k.target;
-    const std::string name = "kind" + std::to_string(k.samples) + "to" + std::to_string(k.target) + ".tif";
-    Input(name, MakeTiff(24, 20, k.samples, 150));
+    const std::string name = "kind" + std::to_string(k.photometricIn) + "to" + std::to_string(k.target) + ".tif";
+    Input(name, MakeTiff(24, 20, k.samples, 150, k.photometricIn));
     const JobRun run = Run(name);
     ASSERT_EQ(run.finish, 1) << name;
     EXPECT_EQ(run.inputMode, k.inputMode) << name;
@@ -584,6 +586,26 @@ TEST_F(ConversionJob, ImageArchiveDataEndsTheOutputWithItsBlocksAndTheCropRecord
   EXPECT_EQ(tags, (std::vector<int>{2, 3, 4}));  // crop record last, then thumbnail, preview; no IPTC of its own
   EXPECT_GE(end, 3682u + 64u * 48u * 3u);       // the TIFF itself in front
   EXPECT_EQ(TiffField(file, 256), 64);
+}
+
+// EPS, DCS and newsphoto outputs have no writer yet: the job prepares their image
+// (previews, composites) but cannot start, and leaves nothing behind.
+TEST_F(ConversionJob, FormatsWithoutAWriterYetCannotStartAndLeaveNoFile) {
+  channel_->previewMode = 1;
+  channel_->includeDcsProof = 1;
+  channel_->proofColour = 1;
+  channel_->proofResolution = 36;
+  std::snprintf(channel_->proofProfile, sizeof channel_->proofProfile, "Standard");
+  for (int format : {4, 5, 6, 10, 11}) {
+    channel_->outputFormat = format;
+    const std::string name = "later" + std::to_string(format) + ".tif";
+    Input(name, MakeRgbTiff(40, 30, 150));
+    const JobRun run = Run(name);
+    EXPECT_EQ(run.begin, 1) << format;
+    EXPECT_EQ(run.start, 0) << format;
+    EXPECT_FALSE(Exists(out_ / name)) << format;
+    EXPECT_FALSE(Exists(out_ / (name + ".tmp"))) << format;
+  }
 }
 
 // A full disk under the temporary name: the job answers 0 and no file remains.
