@@ -53,7 +53,7 @@ bool CopyField(char (&out)[N], const char (&text)[M]) {
   return CopyFitting(out, N, text, M);
 }
 
-// Step 1: the report values of a new job.
+// The report values of a new job.
 void StartReport(const JobRequest* request, const ChannelRecord* channel) {
   JobReportData* report = GetJobReportData();
   std::memset(report, 0, sizeof(*report));
@@ -65,7 +65,7 @@ void StartReport(const JobRequest* request, const ChannelRecord* channel) {
   report->startTime = GetLocalTimeSeconds();
 }
 
-// Steps 2 and 3: the record's links, the colour settings and the carriers. false when
+// The record's links, the colour settings, the carriers and the screens. false when
 // a path does not fit the colour settings (the profile cannot be found then).
 bool SetUpJob(JobRecord* job, JobRequest* request, JobRequestLinks* links, ChannelRecord* channel) {
   job->request = request;
@@ -97,7 +97,7 @@ bool SetUpJob(JobRecord* job, JobRequest* request, JobRequestLinks* links, Chann
          CopyField(s.profileName, request->profileName);
 }
 
-// Step 4: the JPEG settings and the quality value of the channel's level.
+// The JPEG settings and the quality value of the channel's level.
 void SetJobJpegSettings(JobRecord* job) {
   SetJpegDctMethod(2);
   SetJpegSubsampling(job->channel->jpegSubsampling[job->qualityIndex]);
@@ -105,7 +105,7 @@ void SetJobJpegSettings(JobRecord* job) {
   job->request->qualityIndex = LookUpJobQuality(GetJobQualityTable(), job->qualityIndex);
 }
 
-// Step 5: the profile's kind, and whether it asks Photo CD packs as Lab.
+// The profile's kind, and whether it asks Photo CD packs as Lab.
 bool ReadJobProfile(JobRecord* job) {
   SetJobPhotoCdLabMode(0);
   ProfileRecord* record = nullptr;
@@ -143,7 +143,7 @@ int CopyToSmallFileDestination(JobRecord* job) {
   return CopyInputAway(job, job->request->errorPath, sizeof(job->request->errorPath), kJobCopiedSmall);
 }
 
-// Step 8 failed: an input that opens goes to the unknown-files destination.
+// An input the loader cannot read but that opens goes to the unknown-files destination.
 int HandleUnreadableInput(JobRecord* job) {
   FreeImage(&job->source);
   FreeImageDataBlocks(&job->source);
@@ -166,7 +166,7 @@ void FreeDataBlock(ImageDataBlock* block) {
   *block = ImageDataBlock{nullptr, 0};
 }
 
-// Step 9: the embedded profile and the trailer's monitor data.
+// The embedded profile and the trailer's monitor data.
 void AdoptLoadedData(JobRecord* job) {
   ImageRecord& image = job->source;
   if (!job->channel->readEmbeddedIcc) FreeDataBlock(&image.iccProfile);
@@ -187,14 +187,14 @@ int32_t InputColourCode(const ImageRecord& image) {
   return 0;
 }
 
-// Step 12: DCS separates CMYK only; other images go out as EPS.
+// DCS separates CMYK only; other images go out as EPS.
 void ChooseOutputFormat(JobRecord* job) {
   if (job->outputFormat != kFormatDcs1 && job->outputFormat != kFormatDcs2) return;
   const int channels = job->source.channels;
   if (!((channels == 3 && job->target[1] == 3) || (channels == 4 && job->target[2] == 3))) job->outputFormat = kFormatEps;
 }
 
-// Step 14: the name from the counter and IPTC, the format's extension, categories.
+// The name from the counter and IPTC, the format's extension, categories.
 void NameOutput(JobRecord* job, const char* homeFolder) {
   char* path = job->request->outputPath;
   ApplyCounterNaming(path, job->channel, homeFolder, job->request->maxOutputNameLength, &job->mainCarrier);
@@ -202,7 +202,7 @@ void NameOutput(JobRecord* job, const char* homeFolder) {
   if (job->channel->categoryTranslationOn) TranslateIptcCategory(&job->mainCarrier, job->channel);
 }
 
-// Step 16: a grey image with a colour target is widened and then treated as RGB.
+// A grey image with a colour target is widened and then treated as RGB.
 void WidenGrey(JobRecord* job) {
   if (job->source.channels != 1 || job->target[0] == 0) return;
   if (!ConvertGreyToRgb(&job->source)) return;
@@ -225,7 +225,7 @@ void UseNeutralProfile(JobRecord* job) {
   std::memcpy(job->colour.profileName, kNoProfile, sizeof kNoProfile);
 }
 
-// Step 18: the passes before writing and the modes of the strip pass.
+// The passes before writing and the modes of the strip pass.
 void DecideColourModes(JobRecord* job) {
   ImageRecord& image = job->source;
   const int kind = JobKindIndex(image.channels);
@@ -260,7 +260,7 @@ void DecideColourModes(JobRecord* job) {
   job->reportOutputIndex = c.reportOutput;
 }
 
-// Step 22: the job file's auto contrast, unsharp mask and resolution.
+// The job file's auto contrast, unsharp mask and resolution.
 void ApplyOverride(JobRecord* job) {
   const int32_t contrast = JobOverrideValue(job, 0), sharpen = JobOverrideValue(job, 1);
   if (contrast == 1 || sharpen == 1 || JobOverrideValue(job, 2) != -1) job->useProfile = 1;
@@ -268,7 +268,7 @@ void ApplyOverride(JobRecord* job) {
   job->colour.useProfile = job->useProfile;
 }
 
-// Step 24: the grey composite of an EPS with a CMYK target, the DCS composites.
+// The grey composite of an EPS with a CMYK target, the DCS composites.
 void MakeComposites(JobRecord* job) {
   ImageRecord& image = job->source;
   const ChannelRecord* c = job->channel;
@@ -330,7 +330,7 @@ bool MakeOutputNameFree(JobRecord* job, char* path) {
                                KeepsEnd(job)) != 0;
 }
 
-// Step 26: prefix and suffix, routing, a free name, the output under its temporary
+// Prefix and suffix, routing, a free name, the output under its temporary
 // name and the free space for it. 0, or the result code.
 int32_t CreateJobOutput(JobRecord* job) {
   if (job->printOnly) return 0;
@@ -351,7 +351,7 @@ int32_t CreateJobOutput(JobRecord* job) {
   return 0;
 }
 
-// Step 27: the strip buffers, in 64-bit sizes; false when they cannot be had.
+// The strip buffers, in 64-bit sizes; false when they cannot be had.
 bool AllocateStripBuffers(JobRecord* job) {
   if (!PlanStripBuffers(job->outputWidth, &job->stripABytes, &job->stripBytes)) return false;
   job->stripA = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(job->stripABytes)));
@@ -360,7 +360,7 @@ bool AllocateStripBuffers(JobRecord* job) {
   return job->stripA && job->stripB && job->stripC;
 }
 
-// Step 29: a caption text file by name prefix, or the IPTC template.
+// A caption text file by name prefix, or the IPTC template.
 void ReadCaptionText(JobRecord* job) {
   const ChannelRecord* c = job->channel;
   char outputName[256], inputName[256], base[256], found[256];
@@ -382,7 +382,8 @@ void ReadCaptionText(JobRecord* job) {
   }
 }
 
-// Steps 15 to 25 on a loaded image that is to be converted.
+// Everything between a loaded image and its output: rotation, colour modes, the
+// caption band, processing or previews, composites.
 void PrepareImage(JobRecord* job) {
   ImageRecord& image = job->source;
   KeepInputForReport(job);

@@ -37,8 +37,8 @@ int TiffStrip(JobRecord* job, const uint8_t* rows, int32_t count) {
 int TiffFinish(JobRecord*) { return 1; }
 
 // JPEG, "JPEG Copy" and progressive JPEG. CMYK goes to the codec in the inverted form
-// that JPEG readers expect of an Adobe CMYK stream. A copy without IPTC of its own is
-// written as the input's bytes, its own metadata segments untouched.
+// that JPEG readers expect of a CMYK stream with the APP14 transform marker. A copy
+// without IPTC of its own is written as the input's bytes, its metadata untouched.
 int StartJpeg(JobRecord* job) {
   const JobWriterFields& w = job->writer;
   JpegWriterState& j = job->formatState.jpeg;
