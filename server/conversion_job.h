@@ -4,7 +4,8 @@
 // AbandonConversionJob at any point after a successful BeginConversionJob when it
 // gives the job up (a stop request, a failed start). Every file the job writes goes
 // through the current job file set (base/job_files.h): nothing reaches a final name
-// before FinishConversionJob has seen every write succeed.
+// before FinishConversionJob has seen every write succeed. The output writers by format
+// and the record they share are in server/job_record.h.
 #pragma once
 #include <cstdint>
 

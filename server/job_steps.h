@@ -1,0 +1,41 @@
+// Steps of the conversion job whose image code is still being built elsewhere: the dust
+// filter, the Lab filters, the Lab chroma offset around resampling, the caption band,
+// the Photo CD Lab mode, clipping paths and auto print. The job calls them only
+// through these functions; job_steps_pending.cpp holds their bodies until the code
+// they stand for lands, and each then becomes a call of it.
+#pragma once
+#include <cstdint>
+
+#include "base/channel_record.h"
+#include "image/image_record.h"
+
+struct JobRecord;
+struct JobRequest;
+struct JobRequestLinks;
+struct MetadataCarrier;
+
+// The channel's dust and scratches filter; 1 when the image was filtered.
+int RunJobDustFilter(ImageRecord* image, const ChannelRecord* channel);
+// 1 when the Lab filter set can run; the job converts an image to Lab for it only then.
+int JobLabFiltersReady();
+// The Lab filter set on a 3-channel Lab image; 1 when it ran.
+int RunJobLabFilters(ImageRecord* image, const LabFilterSet* settings);
+// Lab a and b between their signed form and the offset form (plus 128) in which the
+// resampler interpolates them; nothing for an image without the Lab flag.
+void FlipJobLabChroma(ImageRecord* image);
+void RestoreJobLabChroma(ImageRecord* image);
+// Joins the caption band below (or beside) the image when the channel asks for it.
+void AddJobCaptionBand(ImageRecord* image, const ChannelRecord* channel, MetadataCarrier* carrier);
+// The process-wide Photo CD mode: 1 reads YCC packs as Lab.
+void SetJobPhotoCdLabMode(int on);
+// EPS and DCS outputs: the clipping path of the carrier, re-mapped to the crop, turned
+// into the image's PostScript clip code; the raw path data go to the job for the
+// previews (job->clipData). 1 when the job has a path.
+int PrepareJobClippingPath(JobRecord* job);
+// A mask (width x height bytes, 0 inside and 255 outside the path) of clipping path data;
+// 1 with *mask set (MemAlloc), 0 when no mask can be made.
+int RasterizeJobClippingPath(uint8_t** mask, int32_t width, int32_t height, const uint8_t* data, int32_t length);
+// 1 when auto print can run; until then no channel prints and none prints only.
+int JobAutoPrintReady();
+// The job report and printing at the end of a job with auto print on.
+void PrintJobReport(JobRequest* request, JobRequestLinks* links);
