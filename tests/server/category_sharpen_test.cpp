@@ -9,6 +9,7 @@
 #include "image/iptc_dataset.h"
 #include "image/metadata_carrier.h"
 #include "server/output_routing.h"
+#include "tests/support/channel_bytes.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ constexpr size_t kLearningAt = 6524;
 constexpr size_t kPresetsAt = 12856;
 constexpr size_t kPresetBytes = 168;
 
-class Channel {
+class Channel : public ChannelBytes {
  public:
-  Channel() : bytes_(20200, 0) {}
-  ChannelRecord* record() { return reinterpret_cast<ChannelRecord*>(bytes_.data()); }
-  void Int(size_t at, int32_t value) { std::memcpy(bytes_.data() + at, &value, 4); }
-  void Double(size_t at, double value) { std::memcpy(bytes_.data() + at, &value, 8); }
-  void Code(size_t at, const char* text) { std::memcpy(bytes_.data() + at, text, std::strlen(text) + 1); }
-  std::string CodeAt(size_t at) { return reinterpret_cast<const char*>(bytes_.data() + at); }
+  void Code(size_t at, const char* text) { Text(at, text); }
+  std::string CodeAt(size_t at) { return TextAt(at); }
   // Preset p: in use, amount, radius, threshold, size limit; the unit is preset 0's.
   void Preset(int p, int32_t on, double radius, double limit) {
     const size_t at = kPresetsAt + kPresetBytes * p;
@@ -37,9 +34,6 @@ class Channel {
     Int(at + 16, 3);
     Double(at + 24, limit);
   }
-
- private:
-  std::vector<uint8_t> bytes_;
 };
 
 class Carrier {

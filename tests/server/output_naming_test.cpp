@@ -7,6 +7,7 @@
 #include "base/channel_record.h"
 #include "image/metadata_carrier.h"
 #include "server/output_naming.h"
+#include "tests/support/channel_bytes.h"
 #include "tests/support/fake_ini_store.h"
 
 namespace {
@@ -18,22 +19,11 @@ constexpr size_t kNumberingAt = 9564;
 constexpr size_t kPartKeptAt = 9568;
 constexpr size_t kCharactersKeptAt = 9572;
 
-class Channel {
+// The channel with its naming table entries (10 bytes each, by table offset).
+class Channel : public ChannelBytes {
  public:
-  Channel() : bytes_(20200, 0) {}
-  ChannelRecord* record() { return reinterpret_cast<ChannelRecord*>(bytes_.data()); }
-  const char* table() { return reinterpret_cast<const char*>(bytes_.data() + kNamingTableAt); }
-  // A naming-table entry at its table offset (10 bytes each).
-  void Entry(size_t tableOffset, const char* text) {
-    char* entry = reinterpret_cast<char*>(bytes_.data() + kNamingTableAt + tableOffset);
-    std::memset(entry, 0, 10);
-    std::memcpy(entry, text, std::strlen(text) < 10 ? std::strlen(text) : 10);
-  }
-  void Int(size_t at, int32_t value) { std::memcpy(bytes_.data() + at, &value, 4); }
-  void Byte(size_t at, uint8_t value) { bytes_[at] = value; }
-
- private:
-  std::vector<uint8_t> bytes_;
+  const char* table() { return At(kNamingTableAt); }
+  void Entry(size_t tableOffset, const char* text) { Field(kNamingTableAt + tableOffset, 10, text); }
 };
 
 std::string Extended(Channel& channel, const char* path, int format, int plate) {
