@@ -140,6 +140,10 @@ int MakeUniqueFileName(char* path, int maxLength, int keepEnd, int skipProbe) {
 
 int MakeUniqueFileNameDefault(char* path, int maxLength) { return MakeUniqueFileName(path, maxLength, 0, 0); }
 
+int MakeUniqueFileNameKeeping(char* path, int maxLength, int keepEnd, int skipProbe, int keptChars) {
+  return FitUniqueFileNameKeeping(path, maxLength, keepEnd, keptChars, skipProbe ? nullptr : &ProbeIsFile, nullptr);
+}
+
 int RenameFileWithCharMap(const char* folder, const char* name, const char* currentName, char* newName,
                           const uint8_t map[256][4]) {
   BuildCharMapName(name, map, newName);

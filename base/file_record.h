@@ -67,6 +67,9 @@ int IsDirectory(const char* path);
 // when no free name fits.
 int MakeUniqueFileName(char* path, int maxLength, int keepEnd, int skipProbe);
 int MakeUniqueFileNameDefault(char* path, int maxLength);
+// The same, never cutting the last `keptChars` characters of the name (an output
+// counter and what follows it; see FitUniqueFileNameKeeping).
+int MakeUniqueFileNameKeeping(char* path, int maxLength, int keepEnd, int skipProbe, int keptChars);
 
 // Moves the arriving file `name` in `folder` (found under `currentName` when that is
 // not empty) to the name the character map gives it. `newName` (256 bytes) receives

@@ -64,6 +64,12 @@ int MakeUniqueJobFileName(const JobFileSet* set, JobFileSystem& files, char* pat
   return FitUniqueFileName(path, maxLength, keepEnd, ProbeJobName, &context);
 }
 
+int MakeUniqueJobFileNameKeeping(const JobFileSet* set, JobFileSystem& files, char* path, int maxLength, int keepEnd,
+                                 int keptChars) {
+  ProbeContext context{set, &files};
+  return FitUniqueFileNameKeeping(path, maxLength, keepEnd, keptChars, ProbeJobName, &context);
+}
+
 int CommitJobFiles(JobFileSet* set, JobFileSystem& files) {
   for (int i = set->committed; i < set->count; ++i) {
     if (!files.Rename(set->temporaryPath[i], set->finalPath[i], set->overwrite != 0)) {

@@ -43,6 +43,10 @@ int IsJobFileName(const JobFileSet* set, const char* path);
 // Makes `path` (256 bytes) a free name as MakeUniqueFileName does, where names on
 // disk and names of this job count as taken; 0 when no free name fits.
 int MakeUniqueJobFileName(const JobFileSet* set, JobFileSystem& files, char* path, int maxLength, int keepEnd);
+// The same, never cutting the last `keptChars` characters of the name (an output
+// counter and what follows it; see FitUniqueFileNameKeeping).
+int MakeUniqueJobFileNameKeeping(const JobFileSet* set, JobFileSystem& files, char* path, int maxLength, int keepEnd,
+                                 int keptChars);
 // Renames every temporary to its final name, in the order registered, and clears the
 // hidden attribute. On a failed rename the files already renamed are deleted, the
 // temporaries too, and 0 is answered; 1 when all are in place.

@@ -197,7 +197,9 @@ void ChooseOutputFormat(JobRecord* job) {
 // The name from the counter and IPTC, the format's extension, categories.
 void NameOutput(JobRecord* job, const char* homeFolder) {
   char* path = job->request->outputPath;
-  ApplyCounterNaming(path, job->channel, homeFolder, job->request->maxOutputNameLength, &job->mainCarrier);
+  job->keptNameChars = 0;
+  ApplyCounterNaming(path, job->channel, homeFolder, job->request->maxOutputNameLength, &job->mainCarrier,
+                     &job->keptNameChars);
   SetOutputExtension(GetChannelNamingTable(job->channel), path, job->outputFormat, -1);
   if (job->channel->categoryTranslationOn) TranslateIptcCategory(&job->mainCarrier, job->channel);
 }
@@ -326,8 +328,8 @@ class OwnNamesOnly : public JobFileSystem {
 bool MakeOutputNameFree(JobRecord* job, char* path) {
   OwnNamesOnly own;
   JobFileSystem& files = job->channel->overwriteOutput ? static_cast<JobFileSystem&>(own) : SystemJobFileSystem();
-  return MakeUniqueJobFileName(GetCurrentJobFiles(), files, path, JobNameLimit(job->request->maxOutputNameLength),
-                               KeepsEnd(job)) != 0;
+  return MakeUniqueJobFileNameKeeping(GetCurrentJobFiles(), files, path, JobNameLimit(job->request->maxOutputNameLength),
+                                      KeepsEnd(job), job->keptNameChars) != 0;
 }
 
 // Prefix and suffix, routing, a free name, the output under its temporary
@@ -336,9 +338,17 @@ int32_t CreateJobOutput(JobRecord* job) {
   if (job->printOnly) return 0;
   JobRequest* request = job->request;
   const int kind = JobKindIndex(job->source.channels);
-  if (kind >= 0) ApplyNamePrefixSuffix(GetChannelNamingTable(job->channel), request->outputPath, job->target[kind]);
-  const RoutingFacts facts{job->source.width, job->source.height,    job->source.resolution, static_cast<int32_t>(job->colour.outputMode),
-                           request->qualityIndex, job->outputFormat, &job->mainCarrier};
+  if (kind >= 0)
+    ApplyNamePrefixSuffix(GetChannelNamingTable(job->channel), request->outputPath, job->target[kind],
+                          &job->keptNameChars);
+  const RoutingFacts facts{job->source.width,
+                           job->source.height,
+                           job->source.resolution,
+                           static_cast<int32_t>(job->colour.outputMode),
+                           request->qualityIndex,
+                           job->outputFormat,
+                           &job->mainCarrier,
+                           &job->source};
   RouteOutputFile(request->outputPath, job->channel, facts);
   char path[256] = {};
   if (!CopyField(path, request->outputPath) || !MakeOutputNameFree(job, path)) return kJobResultDiskError;
@@ -384,7 +394,8 @@ void ReadCaptionText(JobRecord* job) {
 
 // Everything between a loaded image and its output: rotation, colour modes, the
 // caption band, processing or previews, composites.
-void PrepareImage(JobRecord* job) {
+// 0, or the result code when a step the channel asks for could not be done.
+int32_t PrepareImage(JobRecord* job) {
   ImageRecord& image = job->source;
   KeepInputForReport(job);
   RotateImageByRecord(&image);
@@ -393,7 +404,9 @@ void PrepareImage(JobRecord* job) {
   DecideColourModes(job);
   if (job->outputFormat >= kFormatEps && job->outputFormat <= kFormatDcs2) PrepareJobClippingPath(job);
   image.resolution = image.inputResolution;
-  if (job->channel->captionBandOn) AddJobCaptionBand(&image, job->channel, &job->mainCarrier);
+  // No output leaves without the band the channel asks for.
+  if (job->channel->captionBandOn && !AddJobCaptionBand(&image, job->channel, &job->mainCarrier))
+    return kJobResultNoMemory;
   ApplyOverride(job);
   if (job->useProfile) {
     RunJobProcessing(job);
@@ -404,6 +417,7 @@ void PrepareImage(JobRecord* job) {
   }
   MakeComposites(job);
   KeepProcessedForReport(job);
+  return 0;
 }
 
 }  // namespace
@@ -442,7 +456,7 @@ int BeginConversionJob(JobRequest* request, JobRequestLinks* links, ChannelRecor
   ChooseOutputFormat(job);
   if (request->previewMode == 0) FreeDataBlock(&job->source.previewData);
   NameOutput(job, homeFolder);
-  PrepareImage(job);
+  if (const int32_t result = PrepareImage(job)) return FailJob(request, links, job, result);
   if (const int32_t result = CreateJobOutput(job)) return FailJob(request, links, job, result);
   if (!AllocateStripBuffers(job)) return FailJob(request, links, job, kJobResultNoMemory);
   MakeDefaultPhotoshopResources(&job->mainCarrier);

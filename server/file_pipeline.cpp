@@ -9,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "base/unique_name.h"
 #include "server/conversion_job.h"
+#include "server/engine_requests.h"
 #include "server/history_log.h"
 #include "server/processing_engine.h"
 
@@ -374,6 +375,8 @@ int FinishConvertedFile(ConfigurationBlock* block, EngineState& state, EngineSys
     const int code = request->resultCode == kJobResultDiskFull ? kJobResultDiskFull : kJobResultDiskError;
     return HandleJobResult(block, state, system, head, code);
   }
+  // Routing may have asked to stop the channel or move its output folder.
+  ApplyChannelRequests(head.channel);
   system.AddHistoryLine(block, modeCode);
   system.CountStatistics(block, 0, modeCode, outputBytes);
   const int next = FindNextSharingChannel(block, state, *head.channel);
@@ -461,6 +464,7 @@ int WorkOnQueueHead(ConfigurationBlock* block, EngineState& state, EngineSystem&
       system.Event(block, 6);
     }
   }
+  ClearChannelRequests();
   if (!ReadHead(block, &head)) return 1;
   if (head.channel == nullptr) {
     RemoveHeadSlot(block, state);

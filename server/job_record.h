@@ -165,6 +165,7 @@ struct JobRecord {
   int64_t stripABytes;
   int64_t stripBytes;
   int32_t rowsDone;
+  int32_t keptNameChars;  // the output counter and what follows it: never cut by a later fit
   int32_t writerStarted;
   int32_t transformOpen;
   int32_t writeFailed;  // a writer's start, strip or finish failed

@@ -1,8 +1,7 @@
-// Steps of the conversion job whose image code is still being built elsewhere: the dust
-// filter, the Lab filters, the Lab chroma offset around resampling, the caption band,
-// the Photo CD Lab mode, clipping paths and auto print. The job calls them only
-// through these functions; job_steps_pending.cpp holds their bodies until the code
-// they stand for lands, and each then becomes a call of it.
+// Steps of the conversion job that call image code of their own: the dust filter, the
+// Lab filters, the Lab chroma offset around resampling, the caption band, the Photo CD
+// Lab mode (job_steps.cpp), clipping paths and auto print (job_steps_pending.cpp, until
+// the code they stand for lands).
 #pragma once
 #include <cstdint>
 
@@ -24,8 +23,9 @@ int RunJobLabFilters(ImageRecord* image, const LabFilterSet* settings);
 // resampler interpolates them; nothing for an image without the Lab flag.
 void FlipJobLabChroma(ImageRecord* image);
 void RestoreJobLabChroma(ImageRecord* image);
-// Joins the caption band below (or beside) the image when the channel asks for it.
-void AddJobCaptionBand(ImageRecord* image, const ChannelRecord* channel, MetadataCarrier* carrier);
+// Joins the caption band below (or beside) the image; 1, or 0 when it could not be made
+// (the image unchanged).
+int AddJobCaptionBand(ImageRecord* image, const ChannelRecord* channel, MetadataCarrier* carrier);
 // The process-wide Photo CD mode: 1 reads YCC packs as Lab.
 void SetJobPhotoCdLabMode(int on);
 // EPS and DCS outputs: the clipping path of the carrier, re-mapped to the crop, turned

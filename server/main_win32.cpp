@@ -21,6 +21,7 @@
 #include "server/logo_window_win32.h"
 #include "server/main_window_geometry.h"
 #include "server/main_window_win32.h"
+#include "server/name_fold.h"
 #include "server/processing_thread_win32.h"
 #include "server/program_fonts_win32.h"
 #include "server/program_services_win32.h"
@@ -183,6 +184,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   InstallCrashHandlers();
   InstallProgramServices(instance);
   InstallImageFormatServices();
+  InstallSystemNameFold();
   SetProgramIniFolder(shell.paths.programFolder);
 
   CreateProgramFonts();

@@ -39,6 +39,13 @@ FitResult Fit(const std::string& path, int max, int keepEnd, Existing* existing)
   return {r, buffer};
 }
 
+FitResult FitKeeping(const std::string& path, int max, int keepEnd, int kept, Existing* existing) {
+  char buffer[256];
+  std::strcpy(buffer, path.c_str());
+  int r = FitUniqueFileNameKeeping(buffer, max, keepEnd, kept, existing ? &Probe : nullptr, existing);
+  return {r, buffer};
+}
+
 class UniqueName : public testing::Test {
  protected:
   void SetUp() override { SetUniqueNameSeparator("-"); }
@@ -130,4 +137,57 @@ TEST_F(UniqueName, SkippedProbeOnlyFits) {
   FitResult r = Fit("C:\\out\\photo.jpg", 31, 0, nullptr);
   EXPECT_EQ(r.path, "C:\\out\\photo.jpg");
   EXPECT_EQ(r.result, 17);
+}
+
+TEST_F(UniqueName, AKeptCounterIsNeverCut) {
+  const std::string counted = "C:\\out\\" + std::string(24, 'b') + "0000001.tif";
+  struct Case {
+    int max;
+    int keepEnd;
+    int kept;
+    const char* name;
+  } cases[] = {
+      {31, 0, 7, "bbbbbbbbbbbbbbbbbbbb0000001.tif"},  // 20 characters and the counter
+      {31, 1, 7, "bbbbbbbbbbbbbbbbbbbb0000001.tif"},
+      {31, 0, 0, "bbbbbbbbbbbbbbbbbbbbbbbb000.tif"},  // not kept: the end goes
+      {8, 0, 7, "b0000001.tif"},
+      {5, 0, 7, "0000001.tif"},                      // the counter alone passes the limit
+      {31, 0, 99, "bbbbbbbbbbbbbbbbbbbbbbbb0000001.tif"},  // more than the name: all of it
+  };
+  for (const Case& c : cases) {
+    FitResult r = FitKeeping(counted, c.max, c.keepEnd, c.kept, nullptr);
+    EXPECT_EQ(r.path, std::string("C:\\out\\") + c.name) << c.max << " kept " << c.kept;
+    EXPECT_EQ(r.result, static_cast<int>(r.path.size()) + 1);
+  }
+}
+
+TEST_F(UniqueName, AUniqueCounterGoesAfterTheKeptCounter) {
+  Existing e;
+  e.Add("C:\\out\\photo0042.tif");
+  e.Add("C:\\out\\photo0042-2.tif");
+  EXPECT_EQ(FitKeeping("C:\\out\\photo0042.tif", 31, 0, 4, &e).path, "C:\\out\\photo0042-3.tif");
+  Existing full;
+  full.Add("C:\\out\\abcdefgh0042.tif");
+  EXPECT_EQ(FitKeeping("C:\\out\\abcdefgh0042.tif", 16, 0, 4, &full).path, "C:\\out\\abcdef0042-2.tif");
+}
+
+TEST_F(UniqueName, OnlyThePathLimitRefusesAKeptCounter) {
+  const std::string folder = "C:\\" + std::string(238, 'f') + "\\";  // 242 characters
+  Existing e;
+  e.Add(folder + "ab0000001.tif");
+  EXPECT_EQ(FitKeeping(folder + "ab0000001.tif", 31, 0, 7, &e).path, folder + "0000001-2.tif");
+  const std::string deep = "C:\\" + std::string(240, 'f') + "\\";  // 244 characters
+  Existing taken;
+  taken.Add(deep + "0000001.tif");
+  FitResult r = FitKeeping(deep + "0000001.tif", 31, 0, 7, &taken);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.path, deep + "0000001.tif");
+}
+
+TEST_F(UniqueName, ACutNeverLeavesADeviceName) {
+  EXPECT_EQ(Fit("C:\\out\\CONSOLE.tif", 3, 0, nullptr).path, "C:\\out\\CO_.tif");
+  EXPECT_EQ(Fit("C:\\out\\CONSOLE.tif", 4, 0, nullptr).path, "C:\\out\\CONS.tif");
+  EXPECT_EQ(Fit("C:\\out\\xxAUX.tif", 3, 1, nullptr).path, "C:\\out\\AU_.tif");
+  EXPECT_EQ(FitKeeping("C:\\out\\COMmmm1.tif", 4, 0, 1, nullptr).path, "C:\\out\\CO_1.tif");
+  EXPECT_EQ(FitKeeping("C:\\out\\COMmmm1.tif", 20, 0, 1, nullptr).path, "C:\\out\\COMmmm1.tif");
 }
