@@ -190,5 +190,13 @@ int RunProcessingEngine(ConfigurationBlock** configuration, const char*) {
   std::snprintf(g_markerPath, sizeof g_markerPath, "%s\\%s", home, kCrashMarkerName);
   SetHotFolderCrashMarkerPath(g_markerPath);
   static Win32EngineSystem system;
+  // A configuration loaded since the last call (New, Open) starts with no stability
+  // entries and no file in progress.
+  static ConfigurationBlock* seen = nullptr;
+  if (*configuration != seen) {
+    seen = *configuration;
+    ClearFileStabilityTable(GetFileStabilityTable());
+    seen->jobRequest.inputPath[0] = 0;
+  }
   return RunEngineLoop(configuration, GetEngineState(), system);
 }
