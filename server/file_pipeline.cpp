@@ -441,6 +441,8 @@ bool GetChannelErrorFolder(const ConfigurationBlock* block, const ChannelRecord*
     return common[0] != 0 && CopyFits(out, size, common);
   }
   if (IsAbsoluteFolder(folder)) return CopyFits(out, size, folder);
+  // An empty folder would be the input folder itself, where a moved file is queued again.
+  if (!folder[0]) return false;
   char input[sizeof(ChannelRecord::inputFolder) + 1];
   FieldText(input, channel->inputFolder);
   return JoinFits(out, size, input, folder);

@@ -90,7 +90,7 @@ class Win32EngineSystem final : public EngineSystem {
     if (g_markerPath[0]) WriteWholeFile(g_markerPath, bytes, length);
   }
   void DeleteCrashMarker() override {
-    if (g_markerPath[0]) DeleteFileA(g_markerPath);
+    if (g_markerPath[0]) ::DeleteFileA(g_markerPath);
   }
 
   int32_t ReadFileHead(const char* path, uint8_t* buffer, int32_t size) override {
@@ -109,7 +109,7 @@ class Win32EngineSystem final : public EngineSystem {
   bool FileExists(const char* path) override { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
   bool DeleteFile(const char* path) override {
     SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
-    return DeleteFileA(path) != 0;
+    return ::DeleteFileA(path) != 0;
   }
   bool CreateFolder(const char* path) override {
     if (CreateDirectoryA(path, nullptr)) return true;
@@ -161,8 +161,8 @@ class Win32EngineSystem final : public EngineSystem {
   }
   void WriteNeutralProfile(const char* path) override {
     ProfileRecord* record = nullptr;
-    if (!NewProfileRecord(&record) || record == nullptr) return;
-    CopyProfileSettings(record, kNeutralSettingsSet, kNeutralSettingsPart, path);
+    if (NewProfileRecord(&record) != kProfileOk || record == nullptr) return;
+    CopyProfileSettings(record, kNeutralSettingsSet, kNeutralSettingsPart, nullptr);
     SetProfileEntryName(record, "NoProfile");
     WriteProfileFile(record, path);
     FreeProfileRecord(&record);
@@ -190,5 +190,13 @@ int RunProcessingEngine(ConfigurationBlock** configuration, const char*) {
   std::snprintf(g_markerPath, sizeof g_markerPath, "%s\\%s", home, kCrashMarkerName);
   SetHotFolderCrashMarkerPath(g_markerPath);
   static Win32EngineSystem system;
+  // A configuration loaded since the last call (New, Open) starts with no stability
+  // entries and no file in progress.
+  static ConfigurationBlock* seen = nullptr;
+  if (*configuration != seen) {
+    seen = *configuration;
+    ClearFileStabilityTable(GetFileStabilityTable());
+    seen->jobRequest.inputPath[0] = 0;
+  }
   return RunEngineLoop(configuration, GetEngineState(), system);
 }

@@ -131,9 +131,17 @@ TEST_F(PipelineTest, AnInputThatCannotBeCopiedStaysAndIsNotQueuedAgain) {
   EXPECT_TRUE(state_.refused.Contains("C:\\In\\a.tif"));
 }
 
-TEST_F(PipelineTest, AnUnsetCommonErrorFolderIsNoErrorFolder) {
+TEST_F(PipelineTest, AnUnsetErrorFolderIsNoErrorFolder) {
+  // Neither an empty common folder (the drive's root) nor an empty channel folder (the
+  // input folder itself, where the file would be queued again) takes failed files.
   channel_->useCommonErrorFolder = 1;
   Drop("a.tif");
+  SetJobQueueEntryState(block_, 0, kJobQueueToErrorFolder);
+  Work();
+  channel_->useCommonErrorFolder = 0;
+  channel_->errorFolder[0] = 0;
+  state_.refused = RefusedInputs();
+  AppendJobQueueEntry(block_, "a.tif", 0);
   SetJobQueueEntryState(block_, 0, kJobQueueToErrorFolder);
   Work();
   EXPECT_EQ(Lines{"C:\\In\\a.tif"}, [this] {
@@ -141,7 +149,7 @@ TEST_F(PipelineTest, AnUnsetCommonErrorFolderIsNoErrorFolder) {
     for (auto& file : system_.disk) paths.push_back(file.first);
     return paths;
   }());
-  EXPECT_EQ(std::vector<int>{kHistoryCancelled}, system_.history);
+  EXPECT_EQ((std::vector<int>{kHistoryCancelled, kHistoryCancelled}), system_.history);
 }
 
 TEST_F(PipelineTest, CancelledEntriesLeaveWithTheirInput) {

@@ -79,6 +79,8 @@ std::string ChannelBytes(const ChannelFixture& c) {
   for (int i = 0; i < 9; ++i) PutI32(bytes, kMonitorAt + 4 * i, c.monitor[i]);
   PutI32(bytes, kRoutingOnAt, c.routingOn);
   PutI32(bytes, kRoutingTypeAt, c.routingType);
+  for (const auto& [at, value] : c.words) PutI32(bytes, at, value);
+  for (const ChannelFixture::Text& t : c.texts) PutText(bytes, t.at, t.size, t.text);
   return bytes;
 }
 

@@ -34,6 +34,9 @@ constexpr size_t kPreviousTextPresetAt = 3520, kArchiveFlagAt = 3528, kChannelGu
 constexpr size_t kCountersAt = 3816, kMegabytesAt = 3832, kAddArchiveAt = 3864, kMacDcsNamesAt = 8276;
 constexpr size_t kThumbQualityAt = 11752, kPreviewQualityAt = 11756, kMonitorAt = 15896;
 constexpr size_t kRoutingOnAt = 15932, kRoutingTypeAt = 15936;
+constexpr size_t kErrorFolderAt = 1465, kUnknownFolderAt = 1815, kDelayUntilStableAt = 3548;
+constexpr size_t kUseCommonErrorAt = 3848, kUnknownModeAt = 3852, kOverwriteAt = 3904;
+constexpr size_t kNamingTableAt = 9076;  // 10-character entries: extensions by format first
 // File-purging record offsets.
 constexpr size_t kPurgeFolderAt = 33, kPurgeEnabledAt = 384, kPurgeTargetAt = 388, kPurgeByLimitAt = 756;
 constexpr size_t kPurgeLimitAt = 760, kPurgeByAgeAt = 764, kPurgeDaysAt = 768, kPurgeGuardAt = 792;
@@ -83,6 +86,14 @@ struct ChannelFixture {
   int32_t routingType = 0;
   // The rule data after the record when routing is on; empty: zeros of the type's size.
   std::string routing;
+  // Further fields by their offsets, written after the ones above.
+  struct Text {
+    size_t at;
+    size_t size;
+    std::string text;
+  };
+  std::vector<std::pair<size_t, int32_t>> words;
+  std::vector<Text> texts;
 };
 
 struct PreviousChannelFixture {

@@ -46,6 +46,12 @@ std::string DemoConfigurationBytes(char drive) {
   c.handling[0] = kThroughProfile;
   c.handling[1] = kThroughProfile;
   c.handling[2] = kThroughProfile;
+  // Failed inputs go to "In\Error", unreadable ones to "In\Unknown".
+  c.texts.push_back({kErrorFolderAt, 350, "Error"});
+  c.texts.push_back({kUnknownFolderAt, 350, "Unknown"});
+  // The usual extensions of TIFF and JPEG outputs.
+  c.texts.push_back({kNamingTableAt, 10, "tif"});
+  c.texts.push_back({kNamingTableAt + 70, 10, "jpg"});
   f.channels.push_back(c);
   return f.Build();
 }
