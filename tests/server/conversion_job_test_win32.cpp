@@ -306,11 +306,12 @@ TEST_F(ConversionJob, AJpegChannelWritesAJpegOfTheImage) {
   const JobRun run = Run("forjpeg.tif");
   ASSERT_EQ(run.finish, 1);
   EXPECT_EQ(run.outputMode, 1);
-  const Bytes jpeg = ReadTestFile(out_ / "forjpeg.tif");
+  // The output takes the channel's JPEG extension.
+  const Bytes jpeg = ReadTestFile(out_ / "forjpeg.jpg");
   ASSERT_GE(jpeg.size(), 4u);
   EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
-  KeepArtifact(out_ / "forjpeg.tif", "conversion_rgb.jpg");
+  KeepArtifact(out_ / "forjpeg.jpg", "conversion_rgb.jpg");
 }
 
 TEST_F(ConversionJob, AJpegCopyKeepsTheInputsJpegDataByteForByte) {
@@ -486,10 +487,13 @@ TEST_F(ConversionJob, PictGifAndBmpWithACmykTargetWriteRgb) {
   struct Case {
     int format;
     const char* name;
+    const char* output;  // with the channel's extension of the format
     size_t at;
     const char* magic;
   };
-  const Case cases[] = {{7, "pict.tif", 522, "\x00\x11\x02\xFF"}, {8, "gif.tif", 0, "GIF8"}, {9, "bmp.tif", 0, "BM"}};
+  const Case cases[] = {{7, "pict.tif", "pict.pic", 522, "\x00\x11\x02\xFF"},
+                        {8, "gif.tif", "gif.gif", 0, "GIF8"},
+                        {9, "bmp.tif", "bmp.bmp", 0, "BM"}};
   for (const Case& k : cases) {
     channel_->outputFormat = k.format;
     channel_->targetColourRgb = 3;
@@ -499,7 +503,7 @@ TEST_F(ConversionJob, PictGifAndBmpWithACmykTargetWriteRgb) {
     ASSERT_EQ(run.finish, 1) << k.format;
     EXPECT_EQ(run.outputMode, 1) << k.format;
     EXPECT_EQ(run.outputBytes, 20u * 10u * 3u) << k.format;
-    const Bytes file = ReadTestFile(out_ / k.name);
+    const Bytes file = ReadTestFile(out_ / k.output);
     const size_t n = k.format == 7 ? 4 : std::strlen(k.magic);
     ASSERT_GE(file.size(), k.at + n) << k.format;
     EXPECT_EQ(file.substr(k.at, n), Bytes(k.magic, n)) << k.format;
