@@ -31,6 +31,7 @@ case "$action" in
     rm -rf "$dir" "$out"/hot-folder-*
     mkdir -p "$dir/full"
     convert -size 160x120 gradient:red-blue -quality 90 "$dir/photo.jpg"
+    exiftool -q -IPTC:ObjectName=CON -o "$dir/object-name.jpg" "$dir/photo.jpg"
     mount -t tmpfs -o size=64k platewell-out-full "$dir/full" 2>/dev/null || touch "$dir/full-unavailable"
     ;;
   check)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -181,6 +182,193 @@ TEST(HotFolder, ConvertsTiffJpegAndJpegCopyAndSharesAFolderBetweenTwoChannels) {
   EXPECT_EQ(1, ChannelCounter(saved, 0, 1));  // channel Tiff: one RGB input
   EXPECT_EQ(1, ChannelCounter(saved, 3, 1));  // both channels of the shared folder counted it
   EXPECT_EQ(1, ChannelCounter(saved, 4, 1));
+}
+
+// Drops a file the way a copy over the network ends: written beside the folder, then
+// moved in whole.
+bool Drop(const std::string& folder, const std::string& name, const std::string& bytes) {
+  const std::string staging = folder + "\\..\\" + name + ".part";
+  if (!WriteTestFile(staging, bytes)) return false;
+  return MoveFileExA(staging.c_str(), (folder + "\\" + name).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::string RandomBytes(uint32_t seed, size_t n) {
+  std::string bytes(n, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+TEST(HotFolder, DamagedFilesLeaveWithTheirHistoryLinesAndNoInputIsLost) {
+  const std::string root = ProgramFolder::PathOf("damaged");
+  ProgramFolder folder("damaged", {Channel("Tiff", root + "\\In", root + "\\Out", kTiff)});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+
+  const std::string good = fixture::SmallRgbTiff(32, 24);
+  std::vector<std::string> valid, damaged;
+  for (int i = 0; i < 200; ++i) {
+    char name[32];
+    std::string bytes;
+    if (i % 10 != 7) {
+      std::snprintf(name, sizeof name, "v%03d.tif", i);
+      bytes = good;
+      valid.push_back(name);
+    } else {
+      const int kind = (i / 10) % 3;
+      std::snprintf(name, sizeof name, kind == 2 ? "d%03d.jpg" : "d%03d.tif", i);
+      bytes = kind == 0 ? good.substr(0, 300) : RandomBytes(static_cast<uint32_t>(i), 5000);
+      damaged.push_back(name);
+    }
+    ASSERT_TRUE(Drop(folder / "In", name, bytes));
+  }
+  ASSERT_EQ(20u, damaged.size());
+  const DWORD start = GetTickCount();
+  while (!FilesIn(folder / "In").empty() && GetTickCount() - start < 240000) Sleep(500);
+  EXPECT_TRUE(FilesIn(folder / "In").empty());
+  const std::vector<std::string> out = FilesIn(folder / "Out");
+  EXPECT_EQ(180u, out.size());
+  for (const std::string& name : valid) EXPECT_TRUE(Contains(out, name)) << name;
+  // Each damaged file is kept in the error or the unknown-files folder.
+  std::vector<std::string> kept = FilesIn(folder / "In\\Error");
+  for (const std::string& name : FilesIn(folder / "In\\Unknown")) kept.push_back(name);
+  for (const std::string& name : damaged) EXPECT_TRUE(Contains(kept, name)) << name << " was lost";
+  EXPECT_TRUE(program.IsRunning());
+  QuitWithYes(program, window);
+  const std::string bytes = ReadTestFile(folder.configuration());
+  EXPECT_EQ(std::string::npos, bytes.find("Restarted"));
+  for (const std::string& name : damaged) {
+    const bool lined = HistoryHas(folder.configuration(), name + "  UNKNOWN") ||
+                       HistoryHas(folder.configuration(), name + "  ERROR") ||
+                       HistoryHas(folder.configuration(), name + "  TO ERROR DIR");
+    EXPECT_TRUE(lined) << "no history line for " << name;
+  }
+}
+
+TEST(HotFolder, AKilledConversionLeavesNoFinalNameAndItsInputGoesToTheErrorFolder) {
+  const std::string root = ProgramFolder::PathOf("killed");
+  ProgramFolder folder("killed", {Channel("Tiff", root + "\\In", root + "\\Out", kTiff)});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  {
+    ProgramRun program(root, "");
+    ASSERT_TRUE(program.started());
+    ASSERT_NE(StartProgram(program), nullptr);
+    ASSERT_TRUE(Drop(folder / "In", "big.tif", fixture::SmallRgbTiff(6000, 4000)));
+    // The output is begun under its temporary name: the process dies then.
+    EXPECT_TRUE(WaitFor(folder / "Out\\big.tif.tmp", kConvertMs));
+  }  // the process is terminated here
+  EXPECT_FALSE(Exists(folder / "Out\\big.tif"));
+  EXPECT_TRUE(Exists(folder / "In\\big.tif"));
+
+  ProgramRun again(root, "");
+  ASSERT_TRUE(again.started());
+  HWND window = StartProgram(again);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(WaitFor(folder / "In\\Error\\big.tif", kConvertMs));
+  EXPECT_TRUE(WaitGone(folder / "In\\big.tif", 10000));
+  EXPECT_FALSE(Exists(folder / "Out\\big.tif"));
+  QuitWithYes(again, window);
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "TO ERROR DIR"));
+}
+
+TEST(HotFolder, AFullOutputDiskLeavesNoFileAndTheInputIsKept) {
+  const std::string cases = CasesFolder();
+  ASSERT_FALSE(cases.empty());
+  if (Exists(cases + "\\full-unavailable")) GTEST_SKIP() << "no small disk could be mounted";
+  const std::string root = ProgramFolder::PathOf("full");
+  ProgramFolder folder("full", {Channel("Tiff", root + "\\In", cases + "\\full", kTiff)});
+  folder.MakeFolder("In");
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Drop(folder / "In", "sample.tif", fixture::SmallRgbTiff(320, 240)));
+  // The "Destination disk is full" box closes itself after 10 s; the input then goes
+  // to the error folder.
+  EXPECT_TRUE(WaitFor(folder / "In\\Error\\sample.tif", kConvertMs));
+  EXPECT_TRUE(FilesIn(cases + "\\full").empty());
+  QuitWithYes(program, window);
+}
+
+TEST(HotFolder, OutputsAreNamedByObjectNameAndByTheSharedCounter) {
+  const std::string cases = CasesFolder();
+  ASSERT_FALSE(cases.empty());
+  const std::string root = ProgramFolder::PathOf("naming");
+  ChannelFixture byName = Channel("ByName", root + "\\InName", root + "\\OutName", kJpeg);
+  byName.words.push_back({3880, 1 << 3});  // name the output after IPTC 2:05
+  ChannelFixture byCounter = Channel("ByCounter", root + "\\InCounter", root + "\\OutCounter", kTiff);
+  byCounter.words.push_back({9564, 1});  // automatic output numbering, the full name kept
+  byCounter.words.push_back({2172, 31});
+  ProgramFolder folder("naming", {byName, byCounter});
+  for (const char* name : {"InName", "OutName", "InCounter", "OutCounter"}) folder.MakeFolder(name);
+  WritePrivateProfileStringA("FILENAME", "NEXTNAME", "9999", (folder / "NEXTFILE.INI").c_str());
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  const std::string named = ReadTestFile(cases + "\\object-name.jpg");
+  ASSERT_FALSE(named.empty());
+  ASSERT_TRUE(Drop(folder / "InName", "photo.jpg", named));
+  ASSERT_TRUE(Drop(folder / "InCounter", "pic.tif", fixture::SmallRgbTiff(16, 16)));
+  EXPECT_TRUE(WaitFor(folder / "OutName\\CON_.jpg", kConvertMs));
+  EXPECT_TRUE(WaitFor(folder / "OutCounter\\pic9999.tif", kConvertMs));
+  char next[32] = {};
+  GetPrivateProfileStringA("FILENAME", "NEXTNAME", "", next, sizeof next, (folder / "NEXTFILE.INI").c_str());
+  EXPECT_STREQ("0001", next);
+  QuitWithYes(program, window);
+}
+
+TEST(HotFolder, CancelJobMarksAWaitingFileCancelled) {
+  const std::string root = ProgramFolder::PathOf("cancel");
+  ProgramFolder folder("cancel", {Channel("Tiff", root + "\\In", root + "\\Out", kTiff)});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  HWND page = FindWindowExA(window, nullptr, "MyActivityClass", nullptr);
+  ASSERT_NE(page, nullptr);
+  HWND waiting = GetDlgItem(page, 8);
+  ASSERT_NE(waiting, nullptr);
+  // Both arrive together, so one scan queues both: the second waits while the first
+  // is converted.
+  ASSERT_TRUE(WriteTestFile(folder / "a-big.tif", fixture::SmallRgbTiff(6000, 4000)));
+  ASSERT_TRUE(WriteTestFile(folder / "b-small.tif", fixture::SmallRgbTiff(16, 16)));
+  ASSERT_TRUE(MoveFileA((folder / "a-big.tif").c_str(), (folder / "In\\a-big.tif").c_str()));
+  ASSERT_TRUE(MoveFileA((folder / "b-small.tif").c_str(), (folder / "In\\b-small.tif").c_str()));
+  ASSERT_TRUE(WaitFor(folder / "Out\\a-big.tif.tmp", kConvertMs));
+  DWORD start = GetTickCount();
+  while (SendMessageA(waiting, LB_GETCOUNT, 0, 0) < 1 && GetTickCount() - start < 30000) Sleep(100);
+  ASSERT_EQ(1, SendMessageA(waiting, LB_GETCOUNT, 0, 0)) << "the second file never waited";
+  SendMessageA(waiting, LB_SETCURSEL, 0, 0);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(11, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 11)));
+  // Another process's list answers in wide characters.
+  wchar_t wide[700] = {};
+  SendMessageW(waiting, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+  char line[700] = {};
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, line, sizeof line, nullptr, nullptr);
+  EXPECT_TRUE(EndsWith(line, "b-small.tif  CANCELED")) << line;
+  LetWindowsSettle(300);
+  SaveArtifactShot(window, "hot_folder_cancelled");
+  EXPECT_TRUE(WaitFor(folder / "Out\\a-big.tif", kConvertMs));
+  EXPECT_TRUE(WaitGone(folder / "In\\b-small.tif", 20000));
+  EXPECT_FALSE(Exists(folder / "Out\\b-small.tif"));
+  QuitWithYes(program, window);
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "b-small.tif  CANCELED"));
 }
 
 }  // namespace
