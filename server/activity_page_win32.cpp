@@ -91,10 +91,14 @@ void AddHistoryLine(ActivityPage* page, int index) {
 }
 
 void FillHistoryList(ActivityPage* page) {
+  // Filled without a repaint per line: a full log is 256 lines.
+  SendMessageA(page->history, WM_SETREDRAW, FALSE, 0);
   SendMessageA(page->history, LB_RESETCONTENT, 0, 0);
   const int count = GetHistoryLogCount(Block());
   for (int i = 0; i < count; ++i) AddHistoryLine(page, i);
+  SendMessageA(page->history, WM_SETREDRAW, TRUE, 0);
   ScrollHistory(page);
+  InvalidateRect(page->history, nullptr, TRUE);
 }
 
 void SetWaitingLine(ActivityPage* page, int line, bool insert) {
@@ -105,10 +109,15 @@ void SetWaitingLine(ActivityPage* page, int line, bool insert) {
 }
 
 // One line per waiting entry, from a copy of the queue taken at once.
+// The list is refilled on every queued and finished file, so without a repaint per
+// line: the engine waits for the page while it does this.
 void RebuildWaitingList(ActivityPage* page) {
+  SendMessageA(page->waiting, WM_SETREDRAW, FALSE, 0);
   SendMessageA(page->waiting, LB_RESETCONTENT, 0, 0);
   page->shownCount = CopyJobQueueEntries(Block(), page->shown, kMaxJobQueueEntries);
   for (int line = 0; line + 1 < page->shownCount; ++line) SetWaitingLine(page, line, false);
+  SendMessageA(page->waiting, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(page->waiting, nullptr, TRUE);
 }
 
 // The selected waiting line when its entry is shown; -1 otherwise.
