@@ -10,6 +10,7 @@
 #include "cube_palette.h"
 #include "encoder_services.h"
 #include "gif_writer.h"
+#include "iim_reader.h"
 #include "image_record.h"
 #include "image_record_target.h"
 #include "info_block.h"
@@ -150,6 +151,10 @@ int ReadTiffSlot(ImageRecord* image, InputFileSet* set, const SpecialReadRequest
   if (image->fileKind != kFileKindTiff || !FirstFile(set, &data, &length)) return 0;
   ImageRecordTarget target(image);
   return ReadTiffImage(&target, data, length) == 1 && image->imageHandle >= 0 ? 1 : 0;
+}
+
+int ReadNewsphotoSlot(ImageRecord* image, InputFileSet* set, const SpecialReadRequest* request) {
+  return image && set ? ReadIptcNewsphoto(image, set, request ? request->keepJpegCopy : 0) : 0;
 }
 
 int ReadJpegSlot(ImageRecord* image, InputFileSet* set, const SpecialReadRequest*) {
@@ -307,6 +312,7 @@ void InstallImageFormatServices() {
   metadata.deleteCarrier = DeleteCarrier;
   SetMetadataServices(&metadata);
 
+  SetSpecialReader(kReaderNewsphoto, ReadNewsphotoSlot);
   SetSpecialReader(kReaderTiff, ReadTiffSlot);
   SetSpecialReader(kReaderJpeg, ReadJpegSlot);
   InstallSpecialInputReaders();
