@@ -7,6 +7,7 @@
 #include "base/input_file_set.h"
 #include "base/memory.h"
 #include "encoder_services.h"
+#include "eps_reader.h"
 #include "gif_writer.h"
 #include "image_record.h"
 #include "image_record_target.h"
@@ -292,6 +293,7 @@ void InstallImageFormatServices() {
   metadata.deleteCarrier = DeleteCarrier;
   SetMetadataServices(&metadata);
 
+  SetSpecialReader(kReaderEpsDcs, ReadEpsSpecial);
   SetSpecialReader(kReaderTiff, ReadTiffSlot);
   SetSpecialReader(kReaderJpeg, ReadJpegSlot);
 

@@ -1,7 +1,8 @@
 // Joins the image model to the metadata and format code: installs the metadata
-// carrier's services, the own TIFF and JPEG readers, the info-block trailer reader, the
-// JPEG, TIFF-in-memory and Photoshop APP13 encoders and the base text services (and,
-// in the product, the file record reader of metadata files and side streams).
+// carrier's services, the own EPS and DCS, TIFF and JPEG readers, the info-block
+// trailer reader, the JPEG, TIFF-in-memory and Photoshop APP13 encoders and the base
+// text services (and, in the product, the file record reader of metadata files and
+// side streams).
 // Start-up calls it once, before any image is loaded or written.
 #pragma once
 
