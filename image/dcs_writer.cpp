@@ -8,6 +8,7 @@
 #include "counted_buffer.h"
 #include "dcs_master.h"
 #include "eps_dsc.h"
+#include "eps_encoding.h"
 #include "eps_files.h"
 #include "eps_photoshop_comment.h"
 #include "eps_writer.h"
@@ -75,7 +76,8 @@ int CreateDcs2Files(EpsWriterContext* context) {
   EpsWriterState* s = context->state;
   s->master = context->files->CreateOutput(context->outputPath);
   if (!s->master) return 0;
-  for (int i = 0; i < 4; ++i) {
+  s->platesInMaster = s->jpegQuality == 0 && !context->asciiFlag;
+  for (int i = 0; i < 4 && !s->platesInMaster; ++i) {
     s->plateFiles[i] = context->files->CreateScratch(kScratchPrefixes[i]);
     if (!s->plateFiles[i]) return 0;
   }
@@ -99,15 +101,15 @@ int64_t HeaderLength(EpsWriterContext* context, const DcsPlateTable& plates) {
   return header.size();
 }
 
-// The plate table of DCS 2.0: the cyan plate at the header room R plus the proof body;
-// R is 800 (more with resources), and grows when the comments do not fit in it.
+// The plate offsets of DCS 2.0 for the lengths in the table: the cyan plate at the
+// header room R plus the proof body; R is 800 (more with resources), and grows when the
+// comments do not fit in it.
 bool PlanPlates(EpsWriterContext* context, int64_t proofLength, DcsPlateTable* plates) {
   EpsWriterState* s = context->state;
   char* text = nullptr;
   const int32_t resources = context->carrier ? FormatEpsPhotoshopComment(context->carrier, &text) : 0;
   MemFree(text);
   int64_t room = (resources > 0 ? resources + kResourceHeaderRoom : kBaseHeaderRoom) + kHeaderSlack;
-  for (int i = 0; i < 4; ++i) plates->length[i] = s->plates[i].writer().Position();
   const int64_t dos = s->reserveDosHeader ? kEpsDosHeaderBytes : 0;
   for (int attempt = 0; attempt < 4; ++attempt) {
     int64_t at = room + proofLength;
@@ -134,23 +136,56 @@ int FinishDcs1(EpsWriterContext* context) {
   return ok;
 }
 
-int AssembleDcs2(EpsWriterContext* context, int64_t* postScriptLength) {
+// The master's front: DOS header room, comments and proof body, zeros up to the cyan
+// plate. The PostScript length of the DOS header into the state.
+int WriteMasterFront(EpsWriterContext* context, const DcsPlateTable& plates, EpsOutputFile* proof, int64_t proofLength) {
   EpsWriterState* s = context->state;
+  EpsFileWriter& writer = s->masterWriter;
+  if (s->reserveDosHeader) writer.WriteZeros(kEpsDosHeaderBytes);
+  if (!WriteMasterHeader(context, &plates, proof, proofLength)) return 0;
+  s->postScriptLength = writer.Position() - (s->reserveDosHeader ? kEpsDosHeaderBytes : 0);
+  return writer.WriteZeros(plates.offset[0] - writer.Position()) && writer.Flush();
+}
+
+// Binary plates: the master's front at once, then each plate at its offset.
+int StartPlatesInMaster(EpsWriterContext* context, const EpsStreamSetup setups[4]) {
+  EpsWriterState* s = context->state;
+  EpsOutputFile* proof = nullptr;
+  int64_t proofLength = 0;
+  int ok = MakeDcsProofBody(context, &proof, &proofLength);
+  for (int i = 0; i < 4; ++i) s->plateTable.length[i] = EpsBinaryLength(setups[i]);
+  if (ok) ok = PlanPlates(context, proofLength, &s->plateTable) ? 1 : 0;
+  s->masterWriter.Attach(s->master, 0);
+  if (ok) ok = WriteMasterFront(context, s->plateTable, proof, proofLength);
+  if (!CloseEpsFile(context, &proof)) ok = 0;
+  for (int i = 0; i < 4 && ok; ++i) ok = s->plates[i].Begin(s->master, setups[i], s->plateTable.offset[i]);
+  return ok;
+}
+
+int FinishPlatesInMaster(EpsWriterContext* context) {
+  EpsWriterState* s = context->state;
+  for (int i = 0; i < 4; ++i) {
+    EpsFileWriter& plate = s->plates[i].writer();
+    if (!s->plates[i].Finish() || !plate.Flush() || plate.Position() != s->plateTable.length[i]) return 0;
+  }
+  return s->masterWriter.MoveTo(s->plateTable.offset[3] + s->plateTable.length[3]);
+}
+
+// Plates in scratch files: their lengths are known at the end, then the master is
+// written and the plates copied into it.
+int AssembleDcs2(EpsWriterContext* context) {
+  EpsWriterState* s = context->state;
+  if (s->platesInMaster) return FinishPlatesInMaster(context);
   for (int i = 0; i < 4; ++i)
     if (!s->plates[i].Finish() || !s->plates[i].writer().Flush()) return 0;
   EpsOutputFile* proof = nullptr;
   int64_t proofLength = 0;
   int ok = MakeDcsProofBody(context, &proof, &proofLength);
   DcsPlateTable plates{};
+  for (int i = 0; i < 4; ++i) plates.length[i] = s->plates[i].writer().Position();
   if (ok) ok = PlanPlates(context, proofLength, &plates) ? 1 : 0;
-  EpsFileWriter& writer = s->masterWriter;
-  if (ok) {
-    if (s->reserveDosHeader) writer.WriteZeros(kEpsDosHeaderBytes);
-    ok = WriteMasterHeader(context, &plates, proof, proofLength);
-  }
-  *postScriptLength = writer.Position() - (s->reserveDosHeader ? kEpsDosHeaderBytes : 0);
-  if (ok) ok = writer.WriteZeros(plates.offset[0] - writer.Position());
-  for (int i = 0; i < 4 && ok; ++i) ok = writer.AppendFile(s->plateFiles[i], plates.length[i]);
+  if (ok) ok = WriteMasterFront(context, plates, proof, proofLength);
+  for (int i = 0; i < 4 && ok; ++i) ok = s->masterWriter.AppendFile(s->plateFiles[i], plates.length[i]);
   if (!CloseEpsFile(context, &proof)) ok = 0;
   for (EpsOutputFile*& file : s->plateFiles) CloseEpsFile(context, &file);
   return ok;
@@ -170,8 +205,11 @@ int WriteEpsDcsFile(EpsWriterContext* context) {
   const int created = context->dcs2Flag ? CreateDcs2Files(context) : CreateDcs1Files(context);
   if (!created) return FailEpsWriter(context);
   SetPlateTitles(context);
+  EpsStreamSetup setups[4];
+  for (int i = 0; i < 4; ++i) setups[i] = PlateSetup(context, i);
+  if (s->platesInMaster) return StartPlatesInMaster(context, setups) ? 1 : FailEpsWriter(context);
   for (int i = 0; i < 4; ++i)
-    if (!s->plates[i].Begin(s->plateFiles[i], PlateSetup(context, i))) return FailEpsWriter(context);
+    if (!s->plates[i].Begin(s->plateFiles[i], setups[i])) return FailEpsWriter(context);
   s->masterWriter.Attach(s->master);
   if (context->dcs2Flag) return 1;
   // DCS 1.0: the master's header and proof body at once.
@@ -193,20 +231,24 @@ int WriteCmykRowsToPlates(EpsWriterContext* context, const uint8_t* rows, int32_
   // Plates hold 255 where there is no ink.
   const uint8_t flip = context->cmykInkAmounts ? 0xFF : 0;
   const int64_t plane = static_cast<int64_t>(w) * kRowsPerBand;
-  uint8_t* planes = EpsWorkBuffer(s, 4 * plane);
   for (int32_t done = 0; done < count; done += kRowsPerBand) {
     const int32_t n = count - done < kRowsPerBand ? count - done : kRowsPerBand;
     const uint8_t* in = rows + static_cast<int64_t>(done) * w * 4;
-    const int64_t pixels = static_cast<int64_t>(n) * w;
-    uint8_t *c = planes, *m = planes + plane, *y = planes + 2 * plane, *k = planes + 3 * plane;
-    for (int64_t i = 0; i < pixels; ++i, in += 4) {
-      c[i] = static_cast<uint8_t>(in[0] ^ flip);
-      m[i] = static_cast<uint8_t>(in[1] ^ flip);
-      y[i] = static_cast<uint8_t>(in[2] ^ flip);
-      k[i] = static_cast<uint8_t>(in[3] ^ flip);
+    // Binary plates take their bytes in place; the others through the plane buffer.
+    uint8_t* plates[4];
+    bool inPlace = true;
+    for (int i = 0; i < 4 && inPlace; ++i) inPlace = (plates[i] = s->plates[i].ClaimGreyRows(n)) != nullptr;
+    if (inPlace) {
+      SplitCmykPlanes(in, static_cast<int64_t>(n) * w, plates, flip);
+      for (int i = 0; i < 4; ++i)
+        if (!s->plates[i].CommitGreyRows(n)) return FailEpsWriter(context);
+      continue;
     }
+    uint8_t* planes = EpsWorkBuffer(s, 4 * plane);
+    uint8_t* const buffer[4] = {planes, planes + plane, planes + 2 * plane, planes + 3 * plane};
+    SplitCmykPlanes(in, static_cast<int64_t>(n) * w, buffer, flip);
     for (int i = 0; i < 4; ++i)
-      if (!s->plates[i].WriteRows(planes + i * plane, n, 0, nullptr)) return FailEpsWriter(context);
+      if (!s->plates[i].WriteRows(buffer[i], n, 0, nullptr)) return FailEpsWriter(context);
   }
   return 1;
 }
@@ -221,7 +263,8 @@ int FinishDcsFile(EpsWriterContext* context) {
   int64_t postScriptLength = 0;
   int ok;
   if (context->dcs2Flag) {
-    ok = AssembleDcs2(context, &postScriptLength);
+    ok = AssembleDcs2(context);
+    postScriptLength = s->postScriptLength;
   } else {
     ok = FinishDcs1(context);
     postScriptLength = writer.Position() - (s->reserveDosHeader ? kEpsDosHeaderBytes : 0);

@@ -202,3 +202,14 @@ int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length) {
   }
   return p - out;
 }
+
+void SplitCmykPlanes(const uint8_t* pixels, int64_t count, uint8_t* const planes[4], uint8_t flip) {
+  uint8_t *c = planes[0], *m = planes[1], *y = planes[2], *k = planes[3];
+  for (int64_t i = 0; i < count; ++i, pixels += 4) {
+    const uint8_t cv = pixels[0], mv = pixels[1], yv = pixels[2], kv = pixels[3];
+    c[i] = static_cast<uint8_t>(cv ^ flip);
+    m[i] = static_cast<uint8_t>(mv ^ flip);
+    y[i] = static_cast<uint8_t>(yv ^ flip);
+    k[i] = static_cast<uint8_t>(kv ^ flip);
+  }
+}

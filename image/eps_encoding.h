@@ -1,6 +1,7 @@
 // The text forms of EPS image data: hexadecimal (two upper-case digits a byte, a CR LF
 // after every 66 bytes) and ASCII85 (the PostScript Level 2 base-85 form that carries
-// JPEG data), with the decoders the EPS reader uses. The tables are constant; the only
+// JPEG data), with the decoders the EPS reader uses, and the split of CMYK pixels into
+// DCS plates. The tables are constant; the only
 // state is the caller's: the hexadecimal line counter that all writers of one job share,
 // and the ASCII85 encoder state of one writer.
 #pragma once
@@ -47,3 +48,7 @@ int64_t DecodeHexText(uint8_t* out, const char* text, int64_t length);
 // (read as if padded with "u"). A "z" inside a group ends the data. `out` holds
 // 4 x length bytes. Returns the bytes written.
 int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length);
+
+// Sorts interleaved C, M, Y, K pixels into four planes of `pixels` bytes each, every
+// byte exclusive-or `flip` (0xFF turns ink amounts into plate values).
+void SplitCmykPlanes(const uint8_t* pixels, int64_t count, uint8_t* const planes[4], uint8_t flip);

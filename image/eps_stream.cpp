@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int32_t kCountWidth = 10;  // digits of a byte count patched at the end
+const char kTrailer[] = "\n\r%%EndBinary\n\rgrestore end\r\ngrestore\r\n";
+constexpr int64_t kTrailerLength = sizeof kTrailer - 1;
 
 const char* const kProcessColourLines[] = {
     "%%DocumentProcessColors: Black\n", "%%DocumentProcessColors: Cyan\n", "%%DocumentProcessColors: Magenta\n",
@@ -86,6 +88,55 @@ void AppendPrologue(CountedBuffer* out, const EpsStreamSetup& s) {
   AppendEpsPrologue(out, p);
 }
 
+// Row splitters, written so that the compiler vectorises them.
+void SplitLabRow(const uint8_t* in, int32_t w, uint8_t* out) {
+  uint8_t *l = out, *a = out + w, *b = out + 2 * w;
+  for (int32_t x = 0; x < w; ++x) {
+    const uint8_t lv = in[3 * x], av = in[3 * x + 1], bv = in[3 * x + 2];
+    l[x] = lv;
+    a[x] = static_cast<uint8_t>(av + 128);
+    b[x] = static_cast<uint8_t>(bv + 128);
+  }
+}
+
+void SplitRgbRow(const uint8_t* in, int32_t w, int orderFlag, uint8_t* out) {
+  uint8_t *r = out, *g = out + w, *b = out + 2 * w;
+  const int red = orderFlag ? 2 : 0, blue = orderFlag ? 0 : 2;
+  for (int32_t x = 0; x < w; ++x) {
+    const uint8_t rv = in[3 * x + red], gv = in[3 * x + 1], bv = in[3 * x + blue];
+    r[x] = rv;
+    g[x] = gv;
+    b[x] = bv;
+  }
+  std::memcpy(out + 3 * w, g, static_cast<size_t>(w));
+}
+
+// C, M, Y, K and the grey band: the grey row, else the magenta byte again.
+void SplitCmykRow(const uint8_t* in, int32_t w, const uint8_t* greyRow, uint8_t* out) {
+  uint8_t* const planes[4] = {out, out + w, out + 2 * w, out + 3 * w};
+  SplitCmykPlanes(in, w, planes, 0);
+  std::memcpy(out + 4 * w, greyRow ? greyRow : out + w, static_cast<size_t>(w));
+}
+
+// Everything before the data: comments, "%ImageData", resources, prologue, byte count
+// and "beginimage". The position of a byte count to be patched, or -1.
+int64_t AppendHead(CountedBuffer* head, const EpsStreamSetup& s) {
+  if (s.headerFlag) AppendDscComments(head, s);
+  AppendImageDataLine(head, s);
+  if (s.headerFlag) AppendResources(head, s.carrier);
+  AppendPrologue(head, s);
+  AppendText(head, "%%BeginBinary: ");
+  int64_t countAt = -1;
+  if (IsJpeg(s) || s.hexFlag) {
+    countAt = head->size();
+    AppendText(head, "          ");
+  } else {
+    AppendInteger(head, static_cast<int64_t>(s.width) * s.height * EpsPlaneCount(s.channels, s.labFlag));
+  }
+  AppendText(head, "\nbeginimage\n");
+  return countAt;
+}
+
 }  // namespace
 
 int32_t EpsPlaneCount(int32_t channels, int32_t labFlag) {
@@ -128,13 +179,22 @@ int EpsStream::OpenJpeg() {
   return jpeg_ ? 1 : 0;
 }
 
-int EpsStream::Begin(EpsOutputFile* file, const EpsStreamSetup& setup) {
+int64_t EpsBinaryLength(const EpsStreamSetup& setup) {
+  if (setup.jpegQuality != 0 || setup.hexFlag) return -1;
+  CountedBuffer head;
+  AppendHead(&head, setup);
+  const int64_t data = static_cast<int64_t>(setup.width) * setup.height * EpsPlaneCount(setup.channels, setup.labFlag);
+  return (setup.reserveDosHeader ? kEpsDosHeaderBytes : 0) + head.size() + data + kTrailerLength;
+}
+
+int EpsStream::Begin(EpsOutputFile* file, const EpsStreamSetup& setup, int64_t base) {
   Abandon();
   setup_ = setup;
   rowsWritten_ = 0;
   countPosition_ = -1;
   begun_ = false;
-  writer_.Attach(file);
+  const bool plate = setup.plateNumber >= 1 && setup.plateNumber <= 4;
+  writer_.Attach(file, base, plate ? kEpsPlateWriteBlock : kEpsWriteBlock);
   const EpsStreamSetup& s = setup_;
   if (s.width < 1 || s.height < 1 || s.width > kEpsMaxSide || s.height > kEpsMaxSide || s.rowsPerBand < 1 ||
       (s.channels != 1 && s.channels != 3 && s.channels != 4) || !(s.resolution > 0) || !s.hexLineCount) {
@@ -156,58 +216,30 @@ int EpsStream::Begin(EpsOutputFile* file, const EpsStreamSetup& setup) {
     }
   }
   CountedBuffer head;
-  if (s.headerFlag) AppendDscComments(&head, s);
-  AppendImageDataLine(&head, s);
-  if (s.headerFlag) AppendResources(&head, s.carrier);
-  AppendPrologue(&head, s);
-  const bool measured = IsJpeg(s) || s.hexFlag;
-  AppendText(&head, "%%BeginBinary: ");
-  int64_t countAt = 0;
-  if (measured) {
-    countAt = head.size();
-    AppendText(&head, "          ");
-  } else {
-    AppendInteger(&head, static_cast<int64_t>(s.width) * s.height * EpsPlaneCount(s.channels, s.labFlag));
-  }
-  AppendText(&head, "\nbeginimage\n");
+  const int64_t countAt = AppendHead(&head, s);
   if (s.reserveDosHeader) writer_.WriteZeros(kEpsDosHeaderBytes);
-  if (measured) countPosition_ = writer_.Position() + countAt;
+  if (countAt >= 0) countPosition_ = writer_.Position() + countAt;
   writer_.Write(head.data(), head.size());
   dataStart_ = writer_.Position();
   begun_ = !writer_.Failed();
   return begun_ ? 1 : 0;
 }
 
-void EpsStream::SplitPlanes(const uint8_t* rows, int32_t count, int orderFlag, const uint8_t* greyRows) {
+void EpsStream::SplitPlanes(uint8_t* planes, const uint8_t* rows, int32_t count, int orderFlag,
+                            const uint8_t* greyRows) {
   const int32_t w = setup_.width, channels = setup_.channels;
-  const int32_t planes = EpsPlaneCount(channels, setup_.labFlag);
+  const int32_t planeCount = EpsPlaneCount(channels, setup_.labFlag);
   for (int32_t r = 0; r < count; ++r) {
     const uint8_t* in = rows + static_cast<size_t>(r) * w * channels;
-    uint8_t* out = planes_ + static_cast<size_t>(r) * w * planes;
+    uint8_t* out = planes + static_cast<size_t>(r) * w * planeCount;
     if (channels == 1) {
       std::memcpy(out, in, static_cast<size_t>(w));
     } else if (channels == 3 && setup_.labFlag) {
-      for (int32_t x = 0; x < w; ++x, in += 3) {
-        out[x] = in[0];
-        out[w + x] = static_cast<uint8_t>(in[1] + 128);
-        out[2 * w + x] = static_cast<uint8_t>(in[2] + 128);
-      }
+      SplitLabRow(in, w, out);
     } else if (channels == 3) {
-      const int red = orderFlag ? 2 : 0, blue = orderFlag ? 0 : 2;
-      for (int32_t x = 0; x < w; ++x, in += 3) {
-        out[x] = in[red];
-        out[w + x] = out[3 * w + x] = in[1];
-        out[2 * w + x] = in[blue];
-      }
+      SplitRgbRow(in, w, orderFlag, out);
     } else {
-      const uint8_t* grey = greyRows ? greyRows + static_cast<size_t>(r) * w : nullptr;
-      for (int32_t x = 0; x < w; ++x, in += 4) {
-        out[x] = in[0];
-        out[w + x] = in[1];
-        out[2 * w + x] = in[2];
-        out[3 * w + x] = in[3];
-        out[4 * w + x] = grey ? grey[x] : in[1];
-      }
+      SplitCmykRow(in, w, greyRows ? greyRows + static_cast<size_t>(r) * w : nullptr, out);
     }
   }
 }
@@ -255,9 +287,21 @@ int EpsStream::WriteBand(const uint8_t* rows, int32_t count, int orderFlag, cons
     if (!jpeg_) return 0;
     return WriteJpegBand(rows, count, orderFlag);
   }
-  SplitPlanes(rows, count, orderFlag, greyRows);
   const int64_t bytes = static_cast<int64_t>(count) * setup_.width * EpsPlaneCount(setup_.channels, setup_.labFlag);
-  if (!setup_.hexFlag) return writer_.Write(planes_, bytes);
+  if (!setup_.hexFlag) {
+    // Straight into the file's block where it fits.
+    if (uint8_t* room = writer_.Claim(bytes)) {
+      SplitPlanes(room, rows, count, orderFlag, greyRows);
+      return writer_.Commit(bytes);
+    }
+    SplitPlanes(planes_, rows, count, orderFlag, greyRows);
+    return writer_.Write(planes_, bytes);
+  }
+  SplitPlanes(planes_, rows, count, orderFlag, greyRows);
+  const int64_t capacity = HexTextCapacity(bytes);
+  if (uint8_t* room = writer_.Claim(capacity)) {
+    return writer_.Commit(EncodeHexText(setup_.hexLineCount, reinterpret_cast<char*>(room), planes_, bytes, 0));
+  }
   const int64_t length = EncodeHexText(setup_.hexLineCount, text_, planes_, bytes, 0);
   return writer_.Write(text_, length);
 }
@@ -281,6 +325,20 @@ int EpsStream::WriteRows(const uint8_t* rows, int32_t count, int orderFlag, cons
   return writer_.Failed() ? 0 : 1;
 }
 
+uint8_t* EpsStream::ClaimGreyRows(int32_t count) {
+  if (!begun_ || writer_.Failed() || setup_.channels != 1 || setup_.hexFlag || IsJpeg(setup_) || count < 0 ||
+      count > setup_.height - rowsWritten_) {
+    return nullptr;
+  }
+  return writer_.Claim(static_cast<int64_t>(count) * setup_.width);
+}
+
+int EpsStream::CommitGreyRows(int32_t count) {
+  if (!writer_.Commit(static_cast<int64_t>(count) * setup_.width)) return 0;
+  rowsWritten_ += count;
+  return 1;
+}
+
 int EpsStream::Finish() {
   if (!begun_ || rowsWritten_ != setup_.height) {
     Abandon();
@@ -288,7 +346,7 @@ int EpsStream::Finish() {
     return 0;
   }
   const int64_t dataBytes = writer_.Position() - dataStart_;
-  writer_.WriteText("\n\r%%EndBinary\n\rgrestore end\r\ngrestore\r\n");
+  writer_.Write(kTrailer, kTrailerLength);
   if (countPosition_ >= 0) {
     char count[32];
     std::snprintf(count, sizeof count, "%10lld", static_cast<long long>(dataBytes));

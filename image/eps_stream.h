@@ -40,6 +40,9 @@ struct EpsStreamSetup {
 // The number of data planes a row of uncompressed data has: grey 1, Lab 3, RGB 4 (with
 // the grey band), CMYK 5.
 int32_t EpsPlaneCount(int32_t channels, int32_t labFlag);
+// The whole length of a body of binary data (known before it is written), or -1 for
+// hexadecimal and JPEG data.
+int64_t EpsBinaryLength(const EpsStreamSetup& setup);
 // The image's size in points.
 double EpsPoints(int32_t pixels, double resolution);
 
@@ -50,14 +53,19 @@ class EpsStream {
   EpsStream(const EpsStream&) = delete;
   EpsStream& operator=(const EpsStream&) = delete;
 
-  // Writes everything up to and including "beginimage". 1, or 0 on a failed write or
-  // an encoder that cannot be opened.
-  int Begin(EpsOutputFile* file, const EpsStreamSetup& setup);
+  // Writes everything up to and including "beginimage", at `base` of a file that other
+  // writers share (0: the file is the stream's own). 1, or 0 on a failed write or an
+  // encoder that cannot be opened.
+  int Begin(EpsOutputFile* file, const EpsStreamSetup& setup, int64_t base = 0);
   // Encodes `count` rows (split into bands of rows per band): tight rows, top first,
   // pixels of 1, 3 or 4 bytes (three-byte rows B, G, R with `orderFlag`; Lab L, a, b
   // with a and b signed), and for CMYK the grey rows of the grey band or null. 0 on a
   // failed write or coder, or rows beyond the height.
   int WriteRows(const uint8_t* rows, int32_t count, int orderFlag, const uint8_t* greyRows);
+  // Binary grey data (DCS plates) filled in place: room for `count` rows in the file's
+  // block, or null (the caller then uses WriteRows); CommitGreyRows takes them.
+  uint8_t* ClaimGreyRows(int32_t count);
+  int CommitGreyRows(int32_t count);
   // Writes the trailer and the byte count; 0 when rows are missing or a write failed.
   // The file stays open.
   int Finish();
@@ -71,7 +79,7 @@ class EpsStream {
  private:
   int WriteBand(const uint8_t* rows, int32_t count, int orderFlag, const uint8_t* greyRows);
   int WriteJpegBand(const uint8_t* rows, int32_t count, int orderFlag);
-  void SplitPlanes(const uint8_t* rows, int32_t count, int orderFlag, const uint8_t* greyRows);
+  void SplitPlanes(uint8_t* planes, const uint8_t* rows, int32_t count, int orderFlag, const uint8_t* greyRows);
   int OpenJpeg();
 
   EpsStreamSetup setup_{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/civil_time.h"
+#include "dcs_master.h"
 #include "eps_file_writer.h"
 #include "eps_stream.h"
 
@@ -24,6 +25,11 @@ struct EpsWriterState {
   EpsOutputFile* plateFiles[4] = {};
   EpsStream plates[4];
   char plateTitles[4][256] = {};
+  // DCS 2.0 with binary plates: their lengths are known at the start, so they are
+  // written straight into the master at their offsets.
+  bool platesInMaster = false;
+  DcsPlateTable plateTable{};
+  int64_t postScriptLength = 0;
   uint8_t* work = nullptr;  // turned rows, plane buffer, grey rows
   int64_t workBytes = 0;
 };

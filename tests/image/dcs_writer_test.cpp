@@ -139,7 +139,9 @@ TEST(Dcs2Layout, PlatesSitAtTheirOffsetsAndCyanAt800WithOrWithoutADosHeader) {
         EXPECT_EQ(DeclaredBinaryCount(plate), static_cast<int64_t>(DataSection(plate).size()));
         expected += line.length;
       }
-      EXPECT_EQ(job.files.ScratchFilesMade(), 4);
+      // Binary plates have lengths known at the start and go straight into the master;
+      // hexadecimal ones go through scratch files first.
+      EXPECT_EQ(job.files.ScratchFilesMade(), hex ? 4 : 0);
       EXPECT_EQ(job.files.LiveScratchFiles(), 0);
       if (withPreview) {
         // The DOS header's PostScript covers the comments only; the preview follows
@@ -222,18 +224,28 @@ TEST(Dcs2Layout, ResourcesGrowTheRoomAndFollowTheComments) {
 
 TEST(DcsFailures, AFullDiskOrAFailedCreateLeavesNothingOpenAndNoScratchFile) {
   for (int32_t dcs2 : {0, 1}) {
-    for (int64_t disk : {0, 500, 2000, 4000, 9000}) {
-      EpsJob job(24, 24, 4, disk);
-      job.context.dcs2Flag = dcs2;
-      job.context.asciiFlag = 1;
-      EXPECT_EQ(WriteWholeDcs(&job, PatternRows(24, 24, 4)), 0) << dcs2 << " " << disk;
-      EXPECT_EQ(job.files.OpenFiles(), 0);
-      EXPECT_EQ(job.files.LiveScratchFiles(), 0);
-      EXPECT_EQ(job.context.state, nullptr);
-    }
+    for (int32_t hex : {0, 1})
+      for (double part : {0.0, 0.1, 0.3, 0.5, 0.7, 0.9}) {
+        // A disk that holds only part of what the job writes (scratch files included).
+        EpsJob whole(24, 24, 4);
+        whole.context.dcs2Flag = dcs2;
+        whole.context.asciiFlag = hex;
+        ASSERT_TRUE(WriteWholeDcs(&whole, PatternRows(24, 24, 4)));
+        const int64_t needed = whole.files.UsedBytes() + (dcs2 && hex ? whole.output().size() : 0);
+        const int64_t disk = static_cast<int64_t>(part * static_cast<double>(needed));
+        EpsJob job(24, 24, 4, disk);
+        job.context.dcs2Flag = dcs2;
+        job.context.asciiFlag = hex;
+        EXPECT_EQ(WriteWholeDcs(&job, PatternRows(24, 24, 4)), 0) << dcs2 << " " << hex << " " << part;
+        EXPECT_EQ(job.files.OpenFiles(), 0);
+        EXPECT_EQ(job.files.LiveScratchFiles(), 0);
+        EXPECT_EQ(job.context.state, nullptr);
+      }
+    // Five files: DCS 1.0 master and plates; DCS 2.0 master and four scratch plates.
     for (int failing = 1; failing <= 5; ++failing) {
       EpsJob job(4, 4, 4);
       job.context.dcs2Flag = dcs2;
+      job.context.asciiFlag = 1;
       job.files.FailCreation(failing);
       EXPECT_EQ(WriteWholeDcs(&job, PatternRows(4, 4, 4)), 0);
       EXPECT_EQ(job.files.OpenFiles(), 0);
