@@ -172,7 +172,8 @@ int64_t DecodeHexText(uint8_t* out, const char* text, int64_t length) {
 }
 
 int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length) {
-  uint8_t* p = out;
+  // Without an output the bytes are only counted.
+  int64_t written = 0;
   uint32_t value = 0;
   int digits = 0;
   for (int64_t i = 0; i < length; ++i) {
@@ -181,14 +182,14 @@ int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length) {
     if (c == '~') break;
     if (c == 'z') {
       if (digits) break;
-      std::memset(p, 0, 4);
-      p += 4;
+      if (out) std::memset(out + written, 0, 4);
+      written += 4;
       continue;
     }
     value = value * 85u + static_cast<uint32_t>(c - 33);
     if (++digits == 5) {
-      PutBigEndian32(p, value);
-      p += 4;
+      if (out) PutBigEndian32(out + written, value);
+      written += 4;
       value = 0;
       digits = 0;
     }
@@ -197,10 +198,10 @@ int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length) {
     for (int k = digits; k < 5; ++k) value = value * 85u + 84u;
     uint8_t bytes[4];
     PutBigEndian32(bytes, value);
-    std::memcpy(p, bytes, static_cast<size_t>(digits - 1));
-    p += digits - 1;
+    if (out) std::memcpy(out + written, bytes, static_cast<size_t>(digits - 1));
+    written += digits - 1;
   }
-  return p - out;
+  return written;
 }
 
 void SplitCmykPlanes(const uint8_t* pixels, int64_t count, uint8_t* const planes[4], uint8_t flip) {

@@ -46,7 +46,7 @@ int64_t DecodeHexText(uint8_t* out, const char* text, int64_t length);
 // base-85 digit (code - 33, in unsigned 32-bit arithmetic, so no text can overflow it);
 // five digits give four bytes, a final group of k = 2..4 digits gives its k - 1 bytes
 // (read as if padded with "u"). A "z" inside a group ends the data. `out` holds
-// 4 x length bytes. Returns the bytes written.
+// 4 x length bytes; without it the bytes are only counted. Returns the bytes written.
 int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length);
 
 // Sorts interleaved C, M, Y, K pixels into four planes of `pixels` bytes each, every

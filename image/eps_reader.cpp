@@ -144,9 +144,12 @@ int DecodeJpegData(ImageRecord* image, const uint8_t* jpeg, int64_t length, int3
   return 0;
 }
 
+// The text is counted first, so that the buffer holds what the data give, however
+// many "z" they use.
 int DecodeAscii85Jpeg(ImageRecord* image, const char* text, int64_t length, int32_t channels) {
-  if (length < 1 || length > INT32_MAX / 4) return 0;
-  uint8_t* bytes = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(4 * length + 4)));
+  const int64_t bytesNeeded = DecodeAscii85(nullptr, text, length);
+  if (bytesNeeded < 4 || bytesNeeded > INT32_MAX) return 0;
+  uint8_t* bytes = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(bytesNeeded)));
   const int64_t n = DecodeAscii85(bytes, text, length);
   const int result = DecodeJpegData(image, bytes, n, channels);
   MemFree(bytes);

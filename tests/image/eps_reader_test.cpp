@@ -76,6 +76,7 @@ class EpsReading : public ::testing::Test {
     Release(&image_);
     SetLoadFileSetFunctions(nullptr);
     SetDcsPlateAccess(nullptr);
+    RemoveImageFormatServices();
     g_disk = nullptr;
     EXPECT_EQ(LibCountImages(), images_);
   }
@@ -244,7 +245,9 @@ TEST_F(DcsReading, BothFormatsReadBackAsTheInkAmounts) {
       ExpectInkAmounts();
       char plates[4][256];
       EXPECT_EQ(GetLastDcsPlatePaths(plates), dcs2 ? 0 : 4);
-      if (!dcs2) EXPECT_STREQ(plates[3], "D:\\in\\pic.k");
+      if (!dcs2) {
+        EXPECT_STREQ(plates[3], "D:\\in\\pic.k");
+      }
       EXPECT_EQ(disk_.files.count("D:\\in\\pic.c"), dcs2 ? 0u : 1u);  // plates stay for the engine
     }
 }
