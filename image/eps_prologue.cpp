@@ -382,36 +382,31 @@ const char* const kJpegCmykData3[] = {
 };
 
 
-template <size_t N>
-void Lines(CountedBuffer* out, const char* const (&lines)[N]) {
-  for (const char* line : lines) AppendLine(out, line);
-}
-
 void ReadDataLine(CountedBuffer* out, const EpsPrologueSetup& s) { AppendLine(out, s.hex ? kReadHexLine : kReadBinaryLine); }
 
 // ---- Heads
 
 void GreyHead(CountedBuffer* out) {
   AppendLine(out, "gsave");
-  Lines(out, kDeviceStateLines);
+  AppendLines(out, kDeviceStateLines);
 }
 
 // The RGB head without its last "gsave" is the CMYK head.
 void ColourHead(CountedBuffer* out, bool closingGsave) {
   AppendLine(out, "gsave");
-  Lines(out, kColourTestShortLines);
-  Lines(out, kDeviceStateLines);
-  Lines(out, kBandDetectionLines);
+  AppendLines(out, kColourTestShortLines);
+  AppendLines(out, kDeviceStateLines);
+  AppendLines(out, kBandDetectionLines);
   if (closingGsave) AppendLine(out, "gsave");
 }
 
 void JpegColourHead(CountedBuffer* out, bool inkMarker) {
   AppendLine(out, "gsave");
-  Lines(out, kColourTestLongLines);
-  Lines(out, kDeviceStateLines);
+  AppendLines(out, kColourTestLongLines);
+  AppendLines(out, kDeviceStateLines);
   AppendLine(out, "level2 {/band 0 def} {/band 5 def} ifelse");
   AppendLine(out, "gsave");
-  if (inkMarker) Lines(out, kInkMarkerLines);
+  if (inkMarker) AppendLines(out, kInkMarkerLines);
 }
 
 // ---- Size, scale and clip
@@ -443,46 +438,46 @@ void ScaleAndClip(CountedBuffer* out, const EpsPrologueSetup& s) {
 // ---- Data blocks
 
 void GreyDataBlock(CountedBuffer* out, const EpsPrologueSetup& s) {
-  Lines(out, kGreyData1);
+  AppendLines(out, kGreyData1);
   ReadDataLine(out, s);
-  Lines(out, kGreyData2);
-  Lines(out, kImageDictionaryLines);
-  Lines(out, kGreyData3);
+  AppendLines(out, kGreyData2);
+  AppendLines(out, kImageDictionaryLines);
+  AppendLines(out, kGreyData3);
 }
 
 void RgbDataBlock(CountedBuffer* out, const EpsPrologueSetup& s) {
-  Lines(out, kRgbData1);
+  AppendLines(out, kRgbData1);
   ReadDataLine(out, s);
-  Lines(out, kLevel1ImageLines);
-  Lines(out, kColourBeginImageLines);
-  Lines(out, kImageDictionaryLines);
-  Lines(out, kRgbData5);
+  AppendLines(out, kLevel1ImageLines);
+  AppendLines(out, kColourBeginImageLines);
+  AppendLines(out, kImageDictionaryLines);
+  AppendLines(out, kRgbData5);
 }
 
 void LabDataBlock(CountedBuffer* out, const EpsPrologueSetup& s) {
-  Lines(out, kLabData1);
+  AppendLines(out, kLabData1);
   ReadDataLine(out, s);
-  Lines(out, kLevel1ImageLines);
-  Lines(out, kColourBeginImageLines);
-  Lines(out, kImageDictionaryLines);
-  Lines(out, kLabData5);
+  AppendLines(out, kLevel1ImageLines);
+  AppendLines(out, kColourBeginImageLines);
+  AppendLines(out, kImageDictionaryLines);
+  AppendLines(out, kLabData5);
 }
 
 void CmykDataBlock(CountedBuffer* out, const EpsPrologueSetup& s) {
-  Lines(out, kCmykData1);
+  AppendLines(out, kCmykData1);
   ReadDataLine(out, s);
-  Lines(out, kLevel1ImageLines);
-  Lines(out, kCmykData3);
-  Lines(out, kImageDictionaryLines);
-  Lines(out, kCmykData4);
+  AppendLines(out, kLevel1ImageLines);
+  AppendLines(out, kCmykData3);
+  AppendLines(out, kImageDictionaryLines);
+  AppendLines(out, kCmykData4);
 }
 
 template <size_t A, size_t B>
 void JpegDataBlock(CountedBuffer* out, const char* const (&front)[A], const char* const (&back)[B]) {
-  Lines(out, front);
-  Lines(out, kJpegNoticeLines);
-  Lines(out, kImageDictionaryLines);
-  Lines(out, back);
+  AppendLines(out, front);
+  AppendLines(out, kJpegNoticeLines);
+  AppendLines(out, kImageDictionaryLines);
+  AppendLines(out, back);
 }
 
 // ---- Composition by data
@@ -533,7 +528,7 @@ void CmykPrologue(CountedBuffer* out, const EpsPrologueSetup& s) {
   ColourHead(out, false);
   if (screens) AppendColourScreenBlock(out, *s.screens);
   AppendLine(out, "gsave");
-  Lines(out, kInkMarkerLines);
+  AppendLines(out, kInkMarkerLines);
   SizeLineA(out, s);
   ScaleAndClip(out, s);
   CmykDataBlock(out, s);

@@ -89,11 +89,6 @@ const char* const kBandSelectionLines[] = {
     "band 4 ge {setscreen2 12 {pop} repeat} if",
 };
 
-template <size_t N>
-void AppendLines(CountedBuffer* out, const char* const (&lines)[N]) {
-  for (const char* line : lines) AppendLine(out, line);
-}
-
 void AppendScreenLine(CountedBuffer* out, int32_t frequency, int32_t angle) {
   AppendInteger(out, static_cast<int64_t>(frequency) * 65536);
   AppendText(out, " 65536 div ");

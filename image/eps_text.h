@@ -17,6 +17,11 @@ int FormatInteger(char* out, int64_t value);
 void AppendText(CountedBuffer* out, const char* text);
 void AppendLine(CountedBuffer* out, const char* text);  // text and LF
 void AppendInteger(CountedBuffer* out, int64_t value);
+// Each line of a table of lines, with its LF.
+template <size_t N>
+void AppendLines(CountedBuffer* out, const char* const (&lines)[N]) {
+  for (const char* line : lines) AppendLine(out, line);
+}
 void AppendFixed(CountedBuffer* out, double value, int decimals);
 
 // Reads a decimal number ("-12", "24.2400", "+.5") at `text` within `length`

@@ -3,12 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "image/encoder_services.h"
-#include "image/metadata_files.h"
-#include "image/metadata_services.h"
-#include "image/metadata_text_services.h"
-#include "image/reader_registry.h"
-
 EpsJob::EpsJob(int32_t width, int32_t height, int32_t channels, int64_t disk) : files(disk) {
   InitEpsWriterContext(&context);
   context.files = &files;
@@ -34,15 +28,6 @@ std::string EpsJob::text() const {
 Bytes EpsJob::file(const std::string& path) const {
   const Bytes* b = files.Output(path);
   return b ? *b : Bytes();
-}
-
-void RemoveImageFormatServices() {
-  SetMetadataServices(nullptr);
-  SetTrailerServices(nullptr);
-  SetEncoderServices(nullptr);
-  SetMetadataTextServices(nullptr);
-  SetMetadataFileReader(nullptr);
-  for (int s = 0; s < kSpecialReaderSlots; ++s) SetSpecialReader(static_cast<SpecialReaderSlot>(s), nullptr);
 }
 
 Bytes PatternRows(int32_t width, int32_t height, int32_t channels) {

@@ -20,10 +20,6 @@ struct EpsJob {
   Bytes file(const std::string& path) const;
 };
 
-// Takes back everything InstallImageFormatServices installed, so that later tests
-// load with the bare image model.
-void RemoveImageFormatServices();
-
 // Rows of a pattern: sample c of pixel (x, y) is (x * 7 + y * 13 + c * 31) & 255.
 Bytes PatternRows(int32_t width, int32_t height, int32_t channels);
 
