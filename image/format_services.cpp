@@ -9,6 +9,7 @@
 #include "caption_band_drawing.h"
 #include "cube_palette.h"
 #include "encoder_services.h"
+#include "eps_reader.h"
 #include "gif_writer.h"
 #include "iim_reader.h"
 #include "image_record.h"
@@ -313,6 +314,7 @@ void InstallImageFormatServices() {
   SetMetadataServices(&metadata);
 
   SetSpecialReader(kReaderNewsphoto, ReadNewsphotoSlot);
+  SetSpecialReader(kReaderEpsDcs, ReadEpsSpecial);
   SetSpecialReader(kReaderTiff, ReadTiffSlot);
   SetSpecialReader(kReaderJpeg, ReadJpegSlot);
   InstallSpecialInputReaders();

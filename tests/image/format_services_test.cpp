@@ -148,16 +148,7 @@ class FormatServices : public testing::Test {
     Release(&image_);
     FreeMetadataCarrier(&main_);
     FreeMetadataCarrier(&second_);
-    SetMetadataServices(nullptr);
-    SetTrailerServices(nullptr);
-    SetEncoderServices(nullptr);
-    SetMetadataTextServices(nullptr);
-    SetMetadataFileReader(nullptr);
-    SetIndexedColourServices(nullptr);
-    SetCaptionBandDrawing(nullptr);
-    for (int s = 0; s < kSpecialReaderSlots; ++s) SetSpecialReader(static_cast<SpecialReaderSlot>(s), nullptr);
-    SetPhotoCdLevelChooser(nullptr);
-    LibSetPhotoCdDecoder(nullptr);
+    RemoveImageFormatServices();
     EXPECT_EQ(LibCountImages(), images_);
     EXPECT_EQ(GetHeapBlockCount(), heap_);
   }

@@ -9,9 +9,14 @@
 #include "base/file_record.h"
 #include "base/input_detect.h"
 #include "base/memory.h"
+#include "image/caption_band_drawing.h"
 #include "image/encoder_services.h"
 #include "image/image_operations.h"
 #include "image/library_access.h"
+#include "image/metadata_files.h"
+#include "image/metadata_services.h"
+#include "image/metadata_text_services.h"
+#include "image/reader_registry.h"
 #include "platform/image_library/image_library.h"
 
 ImageRecord MakeImage(int32_t width, int32_t height, int32_t channels,
@@ -139,6 +144,19 @@ void InstallNearestCubeStandIn() {
 }
 
 void RemoveIndexedColourServices() { SetIndexedColourServices(nullptr); }
+
+void RemoveImageFormatServices() {
+  SetMetadataServices(nullptr);
+  SetTrailerServices(nullptr);
+  SetEncoderServices(nullptr);
+  SetMetadataTextServices(nullptr);
+  SetMetadataFileReader(nullptr);
+  SetIndexedColourServices(nullptr);
+  SetCaptionBandDrawing(nullptr);
+  for (int s = 0; s < kSpecialReaderSlots; ++s) SetSpecialReader(static_cast<SpecialReaderSlot>(s), nullptr);
+  SetPhotoCdLevelChooser(nullptr);
+  LibSetPhotoCdDecoder(nullptr);
+}
 
 std::string FixtureFolder() {
   const char* folder = std::getenv("PLATEWELL_IMAGE_FIXTURES");

@@ -62,6 +62,10 @@ class CapturedFile {
   void FailAfter(size_t bytes);
 };
 
+// Takes back everything InstallImageFormatServices installed, so that later tests
+// load with the bare image model.
+void RemoveImageFormatServices();
+
 // The web-palette nearest-colour mapping as a stand-in for the indexed-colour services
 // (both the dither and the nearest-colour entry map to the nearest cube colour).
 void InstallNearestCubeStandIn();
