@@ -352,9 +352,11 @@ int32_t CreateJobOutput(JobRecord* job) {
   RouteOutputFile(request->outputPath, job->channel, facts);
   char path[256] = {};
   if (!CopyField(path, request->outputPath) || !MakeOutputNameFree(job, path)) return kJobResultDiskError;
-  if (!CreateJobFileRecord(GetCurrentJobFiles(), &job->output, path)) return kJobResultDiskError;
-  job->outputCreated = 1;
-  AttachJobSink(job);
+  if (!JobWriterMakesOwnFiles(job->outputFormat)) {
+    if (!CreateJobFileRecord(GetCurrentJobFiles(), &job->output, path)) return kJobResultDiskError;
+    job->outputCreated = 1;
+    AttachJobSink(job);
+  }
   std::snprintf(request->outputPath, sizeof request->outputPath, "%s", path);
   const uint64_t needed = static_cast<uint64_t>(job->outputWidth) * static_cast<uint64_t>(job->outputHeight) * 4;
   if (JobDiskTooFull(GetFreeDiskBytes(path), kFreeBytesCeiling, needed)) return kJobResultDiskFull;

@@ -118,7 +118,9 @@ bool FinishWriter(JobRecord* job) {
   }
   job->writerStarted = 0;
   if (!KeepsJpegCopy(job) && job->rowsDone != job->writer.height) ok = false;
-  if (ok && job->channel->addArchiveData) ok = AppendArchiveData(job);
+  // Archive data follow the image in the job's own output; EPS and DCS files end with
+  // their own trailers and previews.
+  if (ok && job->channel->addArchiveData && job->outputCreated) ok = AppendArchiveData(job);
   return ok;
 }
 
@@ -150,7 +152,7 @@ int StartJobOutput(JobRequest* request, JobRequestLinks* links) {
   if (NothingToWrite(job)) return 1;
   FillWriterFields(job);
   const JobWriterEntry* entry = GetJobWriterEntry(job->outputFormat);
-  if (!entry || !entry->start || !job->outputCreated) return 0;
+  if (!entry || !entry->start || (!job->outputCreated && !JobWriterMakesOwnFiles(job->writer.outputFormat))) return 0;
   job->colour.outputByteOrder = entry->rowOrderBgr;
   if (job->channel->monitorSource == 1) {
     std::snprintf(job->colour.monitorProfilePath, sizeof job->colour.monitorProfilePath, "%.*s",

@@ -95,6 +95,9 @@ struct JobWriterEntry {
   void (*release)(JobRecord* job);  // may be null
   int32_t rowOrderBgr;              // the strip pass writes blue, green, red rows
 };
+// True for the formats whose writer creates its files itself (EPS and DCS): the job
+// creates no output file for them.
+bool JobWriterMakesOwnFiles(int outputFormat);
 // The row of an output format; null outside 0..11.
 const JobWriterEntry* GetJobWriterEntry(int outputFormat);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the files the conversion job tests wrote (kept in the artifact folder, or
 # beside the test program when the tests ran outside the test command) with tools that
-# share no code with ours: tiffinfo for the separated TIFF, djpeg for the JPEG outputs.
+# share no code with ours: tiffinfo for the separated TIFF, djpeg for the JPEG outputs,
+# Ghostscript for EPS and DCS.
 set -euo pipefail
 artifacts=$1
 fallback=$2
@@ -24,4 +25,13 @@ copy=$(find_file conversion_copy.jpg)
 input=$(find_file conversion_copy_input.jpg)
 cmp -s "$copy" "$input" || { echo "the JPEG copy differs from its input"; exit 1; }
 cmp -s <(djpeg -pnm "$copy") <(djpeg -pnm "$input") || { echo "the JPEG copy decodes differently"; exit 1; }
-echo "conversion outputs: separated TIFF, JPEG and JPEG copy check out"
+# EPS and DCS outputs of the job render in Ghostscript (the DOS header is skipped by
+# the interpreter itself).
+for name in conversion_format4.eps conversion_format5.eps conversion_format6.eps; do
+  eps=$(find_file "$name")
+  rendered=$(mktemp)
+  gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=tiff32nc -sOutputFile="$rendered" "$eps" >/dev/null 2>&1 &&
+    tiffinfo "$rendered" >/dev/null 2>&1 ||
+    { echo "$name does not render"; exit 1; }
+done
+echo "conversion outputs: separated TIFF, JPEG, JPEG copy and EPS/DCS check out"

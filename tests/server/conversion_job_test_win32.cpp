@@ -592,23 +592,41 @@ TEST_F(ConversionJob, ImageArchiveDataEndsTheOutputWithItsBlocksAndTheCropRecord
   EXPECT_EQ(TiffField(file, 256), 64);
 }
 
-// EPS, DCS and newsphoto outputs have no writer yet: the job prepares their image
-// (previews, composites) but cannot start, and leaves nothing behind.
-TEST_F(ConversionJob, FormatsWithoutAWriterYetCannotStartAndLeaveNoFile) {
+// EPS, DCS 1.0 and 2.0 and both newsphoto formats of an RGB image with a CMYK target:
+// every file of the job under its final name, none under a temporary one.
+TEST_F(ConversionJob, EpsDcsAndNewsphotoOutputsAreWrittenWhole) {
   channel_->previewMode = 1;
   channel_->includeDcsProof = 1;
   channel_->proofColour = 1;
   channel_->proofResolution = 36;
   std::snprintf(channel_->proofProfile, sizeof channel_->proofProfile, "Standard");
-  for (int format : {4, 5, 6, 10, 11}) {
-    channel_->outputFormat = format;
-    const std::string name = "later" + std::to_string(format) + ".tif";
-    Input(name, MakeRgbTiff(40, 30, 150));
-    const JobRun run = Run(name);
-    EXPECT_EQ(run.begin, 1) << format;
-    EXPECT_EQ(run.start, 0) << format;
-    EXPECT_FALSE(Exists(out_ / name)) << format;
-    EXPECT_FALSE(Exists(out_ / (name + ".tmp"))) << format;
+  struct Case {
+    int format;
+    std::vector<std::string> files;  // beside "later<format>"
+    std::string magic;               // of the first file
+  };
+  const Case cases[] = {
+      {4, {".eps"}, "\xC5\xD0\xD3\xC6"},
+      {5, {".eps", ".c", ".m", ".y", ".k"}, "\xC5\xD0\xD3\xC6"},
+      {6, {".eps"}, "\xC5\xD0\xD3\xC6"},
+      {10, {".iim", "_M.IIM", "_Y.IIM"}, "\x1C\x01"},
+      {11, {".iim"}, "\x1C\x01"},
+  };
+  for (const Case& k : cases) {
+    channel_->outputFormat = k.format;
+    const std::string base = "later" + std::to_string(k.format);
+    Input(base + ".tif", MakeRgbTiff(40, 30, 150));
+    const JobRun run = Run(base + ".tif");
+    EXPECT_EQ(run.begin, 1) << k.format;
+    EXPECT_EQ(run.start, 1) << k.format;
+    EXPECT_EQ(run.finish, 1) << k.format << " result " << run.result;
+    for (const std::string& tail : k.files) {
+      EXPECT_TRUE(Exists(out_ / (base + tail))) << base + tail;
+      EXPECT_FALSE(Exists(out_ / (base + tail + ".tmp"))) << base + tail;
+    }
+    const Bytes first = ReadTestFile(out_ / (base + k.files[0]));
+    EXPECT_EQ(first.substr(0, k.magic.size()), k.magic) << k.format;
+    KeepArtifact(out_ / (base + k.files[0]), "conversion_format" + std::to_string(k.format) + k.files[0]);
   }
 }
 
