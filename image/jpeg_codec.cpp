@@ -311,9 +311,11 @@ int DecodeRows(JpegCodecHandle* h, JpegRowsTransfer* transfer, int32_t count, in
     if (h->lab) SamplesToLab(h->labRow, row, h->width);
   }
   transfer->bytesConsumed = static_cast<int32_t>(JpegSourceConsumed(h));
+  transfer->damaged = h->damageWarnings > 0 ? 1 : 0;
   if (static_cast<int32_t>(d->output_scanline) < h->height) return 1;
   jpeg_finish_decompress(d);
   transfer->bytesConsumed = static_cast<int32_t>(JpegSourceConsumed(h));
+  transfer->damaged = h->damageWarnings > 0 ? 1 : 0;
   FreeHandle(h);
   return 0;
 }

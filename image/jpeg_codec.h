@@ -45,6 +45,7 @@ struct JpegRowsTransfer {
   uint8_t* output;        // decoding: the row buffer; encoding out: the bytes produced by this call
   int32_t bytesProduced;  // encoding out
   int32_t bytesConsumed;  // decoding out
+  int32_t damaged;        // decoding out: 1 when the data met so far end early or are corrupt
   uint8_t* stream;        // encoding out, last call: the whole stream, a counted block the caller frees
   int32_t streamLength;
 };

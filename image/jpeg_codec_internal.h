@@ -57,6 +57,7 @@ struct JpegCodecHandle {
   int32_t lab;           // rows are Lab
   int32_t adobeTransform;  // -1: no APP14 of ours; else the transform byte
   uint8_t* labRow;       // one row of library samples for Lab conversion
+  int32_t damageWarnings;  // warnings met that mean the data end early or are corrupt
 };
 
 void InstallJpegErrorManager(JpegCodecHandle* handle, j_common_ptr info);

@@ -26,6 +26,18 @@ void ErrorExit(j_common_ptr info) {
 
 void OutputMessage(j_common_ptr info) { (*info->err->format_message)(info, lastMessage); }
 
+// Warnings about the file's labelling only; every other one means the data end early,
+// are corrupt or out of sequence. The decode still completes (with the library's fake
+// end), and the damage is counted so that a reader can refuse the picture.
+bool IsHarmlessWarning(int code) { return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM; }
+
+void EmitMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace messages
+  if (info->err->num_warnings == 0) (*info->err->output_message)(info);
+  ++info->err->num_warnings;
+  if (!IsHarmlessWarning(info->err->msg_code)) ++HandleOf(info)->damageWarnings;
+}
+
 // Source.
 void InitSource(j_decompress_ptr) {}
 
@@ -156,6 +168,7 @@ void InstallJpegErrorManager(JpegCodecHandle* handle, j_common_ptr info) {
   info->err = jpeg_std_error(&handle->error.pub);
   handle->error.pub.error_exit = ErrorExit;
   handle->error.pub.output_message = OutputMessage;
+  handle->error.pub.emit_message = EmitMessage;
   info->client_data = handle;
 }
 

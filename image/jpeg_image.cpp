@@ -68,6 +68,11 @@ int DecodeWindowRows(JpegCodecHandle* handle, const JpegCodecParams& p, ImageTar
     t.output = work.data();
     const int r = JpegProcessRows(handle, &t, kRowsPerCall, kJpegRowsTight);
     if (r < 0) return 0;
+    // Data that end early or are corrupt would give a partly grey picture: not read.
+    if (t.damaged) {
+      if (r > 0) JpegClose(handle);
+      return 0;
+    }
     consumed = t.bytesConsumed;
     const int32_t got = p.height - decoded < kRowsPerCall ? p.height - decoded : kRowsPerCall;
     for (int32_t i = 0; i < got; ++i) {

@@ -217,6 +217,10 @@ TEST(MemorySource, TruncatedDataEndsWithTheWarningAndCompletes) {
   const Decoded back = DecodeAll(whole.substr(0, whole.size() * 2 / 3));
   EXPECT_EQ(back.result, 0);
   EXPECT_NE(std::string(GetLastJpegMessage()).find("Premature end of JPEG file"), std::string::npos);
+  // The damage is reported, so that readers can refuse the partly grey picture; a
+  // whole stream reports none.
+  EXPECT_EQ(back.damaged, 1);
+  EXPECT_EQ(DecodeAll(whole).damaged, 0);
 }
 
 TEST(MemorySource, EmptyOrForeignDataOpensNothing) {

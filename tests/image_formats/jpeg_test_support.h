@@ -46,6 +46,7 @@ inline std::string EncodeRows(JpegCodecParams params, const std::vector<uint8_t>
 
 struct Decoded {
   int result = -2;
+  int damaged = 0;  // the codec reported data that end early or are corrupt
   JpegCodecParams params{};
   std::vector<uint8_t> rows;
 };
@@ -74,6 +75,7 @@ inline Decoded DecodeAll(const std::string& jpeg, int32_t maximumSide = 0, uint8
     t.input = p.data + consumed;
     t.output = out.rows.data() + rowBytes * y;
     out.result = JpegProcessRows8(handle, &t);
+    out.damaged = t.damaged;
     if (out.result != 1) break;
     consumed = t.bytesConsumed;
   }

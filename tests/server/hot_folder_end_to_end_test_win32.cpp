@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/colour/icc_profile_files.h"
 #include "tests/server/program_run_win32.h"
 #include "tests/support/configuration_fixture.h"
 #include "tests/support/demo_program_folder.h"
@@ -369,6 +370,56 @@ TEST(HotFolder, CancelJobMarksAWaitingFileCancelled) {
   EXPECT_FALSE(Exists(folder / "Out\\b-small.tif"));
   QuitWithYes(program, window);
   EXPECT_TRUE(HistoryHas(folder.configuration(), "b-small.tif  CANCELED"));
+}
+
+TEST(HotFolder, ACutJpegGoesToTheErrorFolderWithAHistoryLineAndNoOutput) {
+  const std::string cases = CasesFolder();
+  ASSERT_FALSE(cases.empty());
+  const std::string root = ProgramFolder::PathOf("cut-jpeg");
+  ChannelFixture c = Channel("Jpeg", root + "\\In", root + "\\Out", kJpeg);
+  c.texts.push_back({fixture::kUnknownFolderAt, 350, "Error"});  // unreadable inputs go there too
+  ProgramFolder folder("cut-jpeg", {c});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  const std::string whole = ReadTestFile(cases + "\\photo.jpg");
+  ASSERT_GT(whole.size(), 100u);
+  const std::string cut = whole.substr(0, whole.size() * 6 / 10);
+  ASSERT_TRUE(Drop(folder / "In", "cut.jpg", cut));
+  EXPECT_TRUE(WaitFor(folder / "In\\Error\\cut.jpg", kConvertMs));
+  EXPECT_TRUE(WaitGone(folder / "In\\cut.jpg", 10000));
+  EXPECT_EQ(cut, ReadTestFile(folder / "In\\Error\\cut.jpg"));  // the input whole, unchanged
+  EXPECT_TRUE(FilesIn(folder / "Out").empty());
+  EXPECT_TRUE(program.IsRunning());
+  QuitWithYes(program, window);
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "cut.jpg  UNKNOWN") ||
+              HistoryHas(folder.configuration(), "cut.jpg  TO ERROR DIR"));
+}
+
+TEST(HotFolder, AnIccProfileNamingAMissingDestinationFailsTheFileWithoutOutput) {
+  const std::string root = ProgramFolder::PathOf("icc-missing");
+  ChannelFixture c = Channel("Icc", root + "\\In", root + "\\Out", kTiff);
+  c.profile = "IccGone";
+  ProgramFolder folder("icc-missing", {c});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  folder.MakeFolder("Profiles");
+  // An ICC-type profile whose source and destination profiles do not exist.
+  const std::vector<uint8_t> prf = colour_test::IccPrf(
+      1, 1, {{1, 0, root + "\\absent-source.icc", 0}, {1, 1, root + "\\absent-press.icc", 0}});
+  ASSERT_TRUE(WriteTestFile(folder / "Profiles\\IccGone.prf", std::string(prf.begin(), prf.end())));
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Drop(folder / "In", "sample.tif", fixture::SmallRgbTiff(64, 48)));
+  EXPECT_TRUE(WaitFor(folder / "In\\Error\\sample.tif", kConvertMs));
+  EXPECT_TRUE(FilesIn(folder / "Out").empty());
+  QuitWithYes(program, window);
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "TO ERROR DIR"));
 }
 
 }  // namespace
