@@ -32,6 +32,10 @@ case "$action" in
     mkdir -p "$dir/full"
     convert -size 160x120 gradient:red-blue -quality 90 "$dir/photo.jpg"
     exiftool -q -IPTC:ObjectName=CON -o "$dir/object-name.jpg" "$dir/photo.jpg"
+    # A Photo CD pack of a 768 x 512 picture, and ImageMagick's own reading of it.
+    convert -seed 11 -size 768x512 plasma:fractal -blur 0x2 -depth 8 "$dir/pcd_picture.ppm"
+    convert "$dir/pcd_picture.ppm" "$dir/pack.pcd"
+    convert "$dir/pack.pcd" -depth 8 rgb:"$dir/pack.rgb"
     mount -t tmpfs -o size=64k platewell-out-full "$dir/full" 2>/dev/null || touch "$dir/full-unavailable"
     ;;
   check)
@@ -43,6 +47,19 @@ case "$action" in
     check "JPEG output decodes" djpeg -outfile /dev/null "$basic/OutJpeg/photo.jpg"
     check "JPEG copy keeps the input's data" cmp <(scan_data "$dir/photo.jpg") <(scan_data "$basic/OutCopy/photo.jpg")
     check "shared folder: TIFF output" tiffinfo "$basic/OutShared1/both.tif"
+    # The Photo CD pack's output against ImageMagick's reading: at most 2 levels apart
+    # on average.
+    pcd="$out/hot-folder-photo-cd/Out/pack.tif"
+    check "Photo CD output is 768 x 512" grep -q "Image Width: 768 Image Length: 512" <<<"$(tiffinfo "$pcd" 2>&1)"
+    check "Photo CD output matches ImageMagick's reading" python3 - "$pcd" "$dir/pack.rgb" <<'PY'
+import subprocess, sys
+ours = subprocess.run(['convert', sys.argv[1], '-depth', '8', 'rgb:-'], capture_output=True, check=True).stdout
+theirs = open(sys.argv[2], 'rb').read()
+assert len(ours) == len(theirs), (len(ours), len(theirs))
+mean = sum(abs(a - b) for a, b in zip(ours, theirs)) / len(ours)
+print('mean difference', mean)
+assert mean <= 2.0
+PY
     exit $fail
     ;;
   cleanup)

@@ -422,4 +422,76 @@ TEST(HotFolder, AnIccProfileNamingAMissingDestinationFailsTheFileWithoutOutput) 
   EXPECT_TRUE(HistoryHas(folder.configuration(), "TO ERROR DIR"));
 }
 
+TEST(HotFolder, APhotoCdPackConvertsAndACutOneGoesWholeToUnknownFiles) {
+  const std::string cases = CasesFolder();
+  ASSERT_FALSE(cases.empty());
+  const std::string root = ProgramFolder::PathOf("photo-cd");
+  ChannelFixture c = Channel("PhotoCd", root + "\\In", root + "\\Out", kTiff);
+  c.targets[1] = kRgb;
+  c.words.push_back({3500, 2});  // the 768 x 512 image of the pack
+  ProgramFolder folder("photo-cd", {c});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  const std::string pack = ReadTestFile(cases + "\\pack.pcd");
+  ASSERT_GT(pack.size(), 100000u);
+  ASSERT_TRUE(Drop(folder / "In", "pack.pcd", pack));
+  ASSERT_TRUE(Drop(folder / "In", "cut.pcd", pack.substr(0, 100000)));
+  EXPECT_TRUE(WaitFor(folder / "Out\\pack.tif", kConvertMs));
+  EXPECT_TRUE(WaitFor(folder / "In\\Unknown\\cut.pcd", kConvertMs));
+  EXPECT_EQ(pack.substr(0, 100000), ReadTestFile(folder / "In\\Unknown\\cut.pcd"));
+  EXPECT_FALSE(Exists(folder / "Out\\cut.tif"));
+  EXPECT_TRUE(program.IsRunning());
+  QuitWithYes(program, window);
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "cut.tif  UNKNOWN") ||
+              HistoryHas(folder.configuration(), "cut.pcd  UNKNOWN"));
+}
+
+TEST(HotFolder, HostileNewsphotosLeaveTheServerRunningAndEachHasItsHistoryLine) {
+  const std::string root = ProgramFolder::PathOf("newsphoto");
+  ProgramFolder folder("newsphoto", {Channel("Iim", root + "\\In", root + "\\Out", kTiff)});
+  folder.MakeFolder("In");
+  folder.MakeFolder("Out");
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  // Envelopes and object records with lengths, counts and sizes that lie.
+  const std::string envelope("\x1C\x01\x00\x00\x02\x00\x04", 7);
+  const std::vector<std::string> hostile = {
+      envelope + std::string("\x1C\x08\x0A\xFF\xFF", 5) + RandomBytes(1, 300),
+      envelope + std::string("\x1C\x03\x14\x00\x02\xFF\xFF\x1C\x03\x1E\x00\x02\xFF\xFF", 14) +
+          std::string("\x1C\x08\x0A\x00\x10", 5) + RandomBytes(2, 16),
+      envelope + std::string("\x1C\x08\x0A\x80\x04\x7F\xFF\xFF\xFF", 9) + RandomBytes(3, 64),
+      std::string("\x1C\x02\x00\x00\x02\x00\x04", 7) + RandomBytes(4, 2000),
+      envelope.substr(0, 5),
+  };
+  std::vector<std::string> names;
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    names.push_back("hostile" + std::to_string(i) + ".iim");
+    ASSERT_TRUE(Drop(folder / "In", names.back(), hostile[i]));
+  }
+  const DWORD start = GetTickCount();
+  while (!FilesIn(folder / "In").empty() && GetTickCount() - start < kConvertMs) Sleep(300);
+  EXPECT_TRUE(FilesIn(folder / "In").empty());
+  EXPECT_TRUE(FilesIn(folder / "Out").empty());
+  std::vector<std::string> kept = FilesIn(folder / "In\\Error");
+  for (const std::string& name : FilesIn(folder / "In\\Unknown")) kept.push_back(name);
+  for (const std::string& name : names) EXPECT_TRUE(Contains(kept, name)) << name << " was lost";
+  EXPECT_TRUE(program.IsRunning());
+  QuitWithYes(program, window);
+  for (const std::string& name : names) {
+    const std::string tif = name.substr(0, name.size() - 4) + ".tif";
+    EXPECT_TRUE(HistoryHas(folder.configuration(), tif + "  UNKNOWN") ||
+                HistoryHas(folder.configuration(), name + "  UNKNOWN") ||
+                HistoryHas(folder.configuration(), name + "  ERROR") ||
+                HistoryHas(folder.configuration(), name + "  TO ERROR DIR"))
+        << "no history line for " << name;
+  }
+  EXPECT_EQ(std::string::npos, ReadTestFile(folder.configuration()).find("Restarted"));
+}
+
 }  // namespace
