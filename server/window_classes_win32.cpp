@@ -4,6 +4,7 @@
 #include "server/main_window_win32.h"
 #include "server/panel_drawing_win32.h"
 #include "server/stand_ins_win32.h"
+#include "server/statistics_page_win32.h"
 #include "server/tab_layout.h"
 
 namespace {
@@ -31,7 +32,7 @@ const WindowClassEntry kWindowClasses[] = {
     {"MyConvSetup3Class", StandInWindowProc, kNullBrush, kNoIcon, false},
     {"MyFileMgrSetupClass", StandInWindowProc, kNullBrush, kNoIcon, false},
     {"MyActivityClass", StandInWindowProc, kActivityBrush, kNoIcon, false},
-    {"MyStatsClass", StandInWindowProc, kDarkBrush, kNoIcon, false},
+    {"MyStatsClass", StatisticsPageWndProc, kDarkBrush, kNoIcon, false},
     {kLogoClassName, LogoWndProc, kGreyStock, kNoIcon, false},
     {"MyStatic", StandInWindowProc, kGreyStock, kNoIcon, false},
 };
