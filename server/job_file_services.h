@@ -17,9 +17,9 @@ class JobFileServices : public JobPathProbe {
   // Creates (or empties) the file and writes the bytes; true when all reached it.
   virtual bool WriteWholeFile(const char* path, const void* data, size_t size) = 0;
   virtual bool Exists(const char* path) = 0;
-  virtual bool DeleteFile(const char* path) = 0;
+  virtual bool RemoveFile(const char* path) = 0;
   // One rename; an existing `to` is replaced only with `replace`.
-  virtual bool MoveFile(const char* from, const char* to, bool replace) = 0;
+  virtual bool RenameFile(const char* from, const char* to, bool replace) = 0;
   // Copies to a name that must not exist yet; true when the whole copy exists.
   virtual bool CopyNewFile(const char* from, const char* to) = 0;
   // The file's size, -1 when it does not exist.

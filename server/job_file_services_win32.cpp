@@ -41,8 +41,8 @@ class SystemServices : public JobFileServices {
     return CloseFileRecord(&record) && written;
   }
   bool Exists(const char* path) override { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
-  bool DeleteFile(const char* path) override { return DeleteFileA(path) != 0; }
-  bool MoveFile(const char* from, const char* to, bool replace) override {
+  bool RemoveFile(const char* path) override { return DeleteFileA(path) != 0; }
+  bool RenameFile(const char* from, const char* to, bool replace) override {
     return MoveFileExA(from, to, replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0;
   }
   bool CopyNewFile(const char* from, const char* to) override { return CopyFileA(from, to, TRUE) != 0; }

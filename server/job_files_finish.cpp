@@ -92,9 +92,9 @@ bool JobFinisher::CopyInput() {
     return false;
   }
   const bool copied = services_.CopyNewFile(state_->inputPath, temporary) && services_.FileSize(temporary) == size &&
-                      services_.MoveFile(temporary, target, replace);
+                      services_.RenameFile(temporary, target, replace);
   if (!copied) {
-    services_.DeleteFile(temporary);
+    services_.RemoveFile(temporary);
     return false;
   }
   std::strcpy(state_->copyTarget, target);
@@ -126,7 +126,7 @@ bool JobFinisher::MoveOne(const char* source, char* destination) {
   char folder[kJobPathBytes];
   GetParentPath(folder, destination);
   if (folder[0] && !FoldEquals(GetCaseFold(), folder, finalFolder_)) services_.CreateFolderPath(folder);
-  if (!services_.MoveFile(source, destination, replace)) return false;
+  if (!services_.RenameFile(source, destination, replace)) return false;
   placed_.Add(destination);
   return true;
 }
@@ -182,7 +182,7 @@ bool JobFinisher::MoveOutputs(const JobRequest* request, const JobFileSet* writt
 void JobFinisher::RemoveInputWhenDone(bool succeeded) {
   if (!succeeded || !state_->removeInput) return;
   if (placed_.Holds(state_->inputPath) || FoldEquals(GetCaseFold(), state_->inputPath, state_->finalOutputPath)) return;
-  services_.DeleteFile(state_->inputPath);
+  services_.RemoveFile(state_->inputPath);
 }
 
 }  // namespace

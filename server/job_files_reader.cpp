@@ -82,7 +82,7 @@ class JobReader {
  private:
   int Reject(const char* text) {
     if (state_->resultWanted) WriteJobResultFile(services_, state_->jobFilePath, kJobResultNone, 1, text);
-    services_.DeleteFile(state_->jobFilePath);
+    services_.RemoveFile(state_->jobFilePath);
     ResetJobFileState(state_);
     return kJobFileRejected;
   }
@@ -332,8 +332,8 @@ int WriteJobResultFile(JobFileServices& services, const char* jobFilePath, const
   char bytes[3 * kJobPathBytes];
   const size_t size = FormatJobResult(bytes, sizeof bytes, outputFile, error, text);
   if (size == 0) return 0;
-  if (!services.WriteWholeFile(temporary, bytes, size) || !services.MoveFile(temporary, path, true)) {
-    services.DeleteFile(temporary);
+  if (!services.WriteWholeFile(temporary, bytes, size) || !services.RenameFile(temporary, path, true)) {
+    services.RemoveFile(temporary);
     return 0;
   }
   return 1;

@@ -278,8 +278,8 @@ TEST_F(JobFilesTest, AFailedCopyOrMoveKeepsTheInputAndAnswersDiskError) {
     if (kind < 2) {
       EXPECT_FALSE(files_.Has("D:\\Out\\Copies\\pic1")) << kind;
     }
-    files_.DeleteFile("D:\\Out\\job1.tif");
-    files_.DeleteFile("D:\\Out\\Copies\\pic1");
+    files_.RemoveFile("D:\\Out\\job1.tif");
+    files_.RemoveFile("D:\\Out\\Copies\\pic1");
   }
 }
 
@@ -307,7 +307,7 @@ TEST_F(JobFilesTest, FailuresAndUnopenableInputsAreAnswered) {
   EXPECT_EQ(1, JobKeepsInput(&state_));
   // C.4 forgets the job: a later plain file is no job, and nothing is answered for it.
   ResetJobFileState(&state_);
-  files_.DeleteFile(kResult);
+  files_.RemoveFile(kResult);
   AnswerJobOpenFailure(&state_, files_);
   AnswerJobFailure(&state_, files_, 2);
   EXPECT_EQ(0, FinishJobForChannel(&state_, files_, channel_.get(), &request_, &written_, 1));

@@ -48,13 +48,13 @@ bool MemoryJobFiles::WriteWholeFile(const char* path, const void* data, size_t s
 
 bool MemoryJobFiles::Exists(const char* path) { return Has(path) || folders_.count(Key(path)) != 0; }
 
-bool MemoryJobFiles::DeleteFile(const char* path) {
+bool MemoryJobFiles::RemoveFile(const char* path) {
   if (!files_.erase(Key(path))) return false;
   changes.push_back(std::string("delete ") + path);
   return true;
 }
 
-bool MemoryJobFiles::MoveFile(const char* from, const char* to, bool replace) {
+bool MemoryJobFiles::RenameFile(const char* from, const char* to, bool replace) {
   auto found = files_.find(Key(from));
   if (found == files_.end() || failMovesTo.count(Key(to)) || (!replace && Exists(to))) return false;
   File file = found->second;

@@ -27,8 +27,8 @@ class MemoryJobFiles : public JobFileServices {
   int64_t ReadFileStart(const char* path, char* buffer, size_t max) override;
   bool WriteWholeFile(const char* path, const void* data, size_t size) override;
   bool Exists(const char* path) override;
-  bool DeleteFile(const char* path) override;
-  bool MoveFile(const char* from, const char* to, bool replace) override;
+  bool RemoveFile(const char* path) override;
+  bool RenameFile(const char* from, const char* to, bool replace) override;
   bool CopyNewFile(const char* from, const char* to) override;
   int64_t FileSize(const char* path) override;
   void CreateFolderPath(const char* path) override;
