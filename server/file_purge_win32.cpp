@@ -29,12 +29,13 @@ class IdleFile {
     handle_ = CreateFileA(path, access | DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) return;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    idle_ = GetFileInformationByHandle(handle_, &info) &&
-            !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
-            ToCount(info.ftLastWriteTime) <= latestWrite;
-    size_ = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    writeTime_ = info.ftLastWriteTime;
+    // The link itself was opened, never its target; a folder does not open without
+    // backup semantics. The write time is read again through the handle: a file
+    // written since it was listed stays.
+    LARGE_INTEGER size = {};
+    idle_ = GetFileTime(handle_, nullptr, nullptr, &writeTime_) && ToCount(writeTime_) <= latestWrite &&
+            (!(access & GENERIC_READ) || GetFileSizeEx(handle_, &size));
+    size_ = static_cast<uint64_t>(size.QuadPart);
   }
   ~IdleFile() { Close(); }
   IdleFile(const IdleFile&) = delete;

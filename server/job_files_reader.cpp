@@ -123,7 +123,7 @@ class JobReader {
 void LoadAliasTable(JobFileServices& services, const char* homeFolder, AliasTable* table) {
   table->count = 0;
   char path[kJobPathBytes];
-  if (!JoinEntryPath(path, kJobPathChars, homeFolder, kAliasFileName)) return;
+  if (!homeFolder[0] || !JoinEntryPath(path, kJobPathChars, homeFolder, kAliasFileName)) return;
   HeapBlock<char> bytes(kAliasFileMaxBytes);
   int64_t read = services.ReadFileStart(path, bytes.get(), kAliasFileMaxBytes);
   if (read < 0) {
@@ -266,6 +266,8 @@ int ReadJobFileIntoRequest(JobFileState* state, JobFileServices& services, const
   if (!request || !channel) return kJobFileNotAJob;
   char jobPath[sizeof request->inputPath + 1];
   CopyField(jobPath, sizeof jobPath, request->inputPath, sizeof request->inputPath);
+  // Most inputs are images: their first bytes settle it before the whole is read.
+  if (!IsJobFile(services, jobPath)) return kJobFileNotAJob;
   HeapBlock<char> bytes(kJobFileMaxBytes + 1);
   const int64_t read = services.ReadFileStart(jobPath, bytes.get(), kJobFileMaxBytes + 1);
   if (read < 5 || !IsJobFileHead(bytes.get(), static_cast<size_t>(read))) return kJobFileNotAJob;

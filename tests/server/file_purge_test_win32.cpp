@@ -11,6 +11,7 @@
 
 #include "base/configuration_access.h"
 #include "base/configuration_file.h"
+#include "server/engine_stop.h"
 #include "server/file_purge.h"
 #include "tests/support/fake_configuration_services.h"
 #include "tests/support/temp_folder.h"
@@ -52,6 +53,7 @@ class PurgeOnDisk : public testing::Test {
     ASSERT_NE(block_, nullptr);
     SetHomeFolder(block_, (home_ / "Program").c_str());
     SetEngineRunState(block_, 1);
+    ClearEngineStop();  // a stop asked by an earlier test would end every run at once
   }
   void TearDown() override { FreeConfiguration(block_); }
   int AddRecord(const std::string& folder, const std::string& target) {
