@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/statistics_lines.h"
+#include "tests/server/statistics_line_text.h"
 
 namespace {
 
@@ -25,18 +26,6 @@ ChannelStatistics Sport() {
   statistics.activeDays = 4;
   std::strcpy(statistics.name, "Sport");
   return statistics;
-}
-
-// The line with the padding blanks before each tab dropped.
-std::string WithoutPadding(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      while (!out.empty() && out.back() == ' ') out.pop_back();
-    }
-    out += c;
-  }
-  return out;
 }
 
 TEST(StatisticsLine, CountersPerDayAndPixelPadding) {

@@ -16,6 +16,7 @@
 #include "server/window_classes_win32.h"
 #include "tests/server/host_window_win32.h"
 #include "tests/server/program_run_win32.h"
+#include "tests/server/statistics_line_text.h"
 #include "tests/support/configuration_fixture.h"
 #include "tests/support/fake_configuration_services.h"
 #include "tests/support/temp_folder.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr size_t kActiveDaysAt = 3840;
 const char kSportLine[] = "1  Sport\tNumber files: 12 / 3 / 0 / 5\t5 Files per day\t 10.0 MByte/Day";
-
-// The line with the padding blanks before each tab dropped.
-std::string WithoutPadding(const std::string& line) {
-  std::string out;
-  for (char c : line) {
-    if (c == '\t') {
-      while (!out.empty() && out.back() == ' ') out.pop_back();
-    }
-    out += c;
-  }
-  return out;
-}
 
 std::string ListLine(HWND list, int index) {
   const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
