@@ -140,17 +140,6 @@ uint8_t* GetChannelRoutingBlock(ConfigurationBlock* block, int index, int type) 
   return LiveOf(block)->channels[index]->routing[type];
 }
 
-void ResetChannelStatistics(ConfigurationBlock* block) {
-  if (!block) return;
-  for (int i = 0; i < block->channelCount; ++i) {
-    ChannelRecord& r = LiveOf(block)->channels[i]->record;
-    r.filesFromBw = r.filesFromRgb = r.filesFromLab = r.filesFromCmyk = 0;
-    r.megabytesWritten = 0.0;
-    r.activeDays = 0;
-    r.lastDayKey = 0;
-  }
-}
-
 intptr_t GetChannelChangeHandle(const ConfigurationBlock* block, int index) {
   if (!block || index < 0 || index >= kMaxChannels) return kNoChangeHandle;
   return LiveOf(block)->changeHandles[index];

@@ -45,6 +45,23 @@ const char* GetChannelInputFolder(const ConfigurationBlock* block, int index);
 const char* GetChannelOutputFolder(const ConfigurationBlock* block, int index);
 // The stored channel's rule data of the type; null when it has none.
 uint8_t* GetChannelRoutingBlock(ConfigurationBlock* block, int index, int type);
+
+// The statistics counters of a channel. They are read, counted and reset under the
+// queue and history lock, so a reset never races a count.
+struct ChannelStatistics {
+  int32_t files[4];  // from B/W, RGB, Lab and CMYK input
+  double megabytes;
+  int32_t activeDays;
+  int32_t lastDayKey;
+  char name[34];
+};
+// 0 (out zeroed) when the index is out of range.
+int GetChannelStatistics(const ConfigurationBlock* block, int index, ChannelStatistics* out);
+// Counts a finished file: mode codes 0 to 3 count one file of their kind (a counter
+// stays at its largest value), the megabytes add for every code, and a day key other
+// than the last adds an active day.
+void CountChannelStatistics(ConfigurationBlock* block, int index, int modeCode, double megabytes, int32_t dayKey);
+// Sets every channel's counters, megabytes, active days and day key to 0.
 void ResetChannelStatistics(ConfigurationBlock* block);
 
 // The engine's folder change notification of a channel, kNoChangeHandle (-1) for none.

@@ -98,15 +98,6 @@ void UpdateChannelStatistics(const DateClock& clock, ConfigurationBlock* block, 
                              uint64_t outputBytes) {
   JobQueueEntry entry;
   if (!GetJobQueueEntry(block, queueIndex, &entry)) return;
-  ChannelRecord* channel = GetChannelPointer(block, entry.channel);
-  if (channel == nullptr) return;
-  int32_t* const counters[4] = {&channel->filesFromBw, &channel->filesFromRgb, &channel->filesFromLab,
-                                &channel->filesFromCmyk};
-  if (modeCode >= 0 && modeCode <= 3) ++*counters[modeCode];
-  channel->megabytesWritten += static_cast<double>(outputBytes) * 1e-6;
-  int32_t dayKey = MakeDayKey(FileTimeToCivil(clock.UtcToLocal(clock.GetUtcNow())));
-  if (dayKey != channel->lastDayKey) {
-    ++channel->activeDays;
-    channel->lastDayKey = dayKey;
-  }
+  const int32_t dayKey = MakeDayKey(FileTimeToCivil(clock.UtcToLocal(clock.GetUtcNow())));
+  CountChannelStatistics(block, entry.channel, modeCode, static_cast<double>(outputBytes) * 1e-6, dayKey);
 }

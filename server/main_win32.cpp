@@ -14,6 +14,7 @@
 #include "base/memory.h"
 #include "image/format_services.h"
 #include "server/app_palette_win32.h"
+#include "server/case_fold.h"
 #include "server/configuration_commands_win32.h"
 #include "server/crash_restart_win32.h"
 #include "server/engine_events_win32.h"
@@ -185,6 +186,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   InstallProgramServices(instance);
   InstallImageFormatServices();
   InstallSystemNameFold();
+  InstallSystemCaseFold();
   SetProgramIniFolder(shell.paths.programFolder);
 
   CreateProgramFonts();

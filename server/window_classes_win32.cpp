@@ -7,6 +7,7 @@
 #include "server/progress_bar_win32.h"
 #include "server/stand_ins_win32.h"
 #include "server/static_text_win32.h"
+#include "server/statistics_page_win32.h"
 #include "server/tab_layout.h"
 
 namespace {
@@ -35,7 +36,7 @@ const WindowClassEntry kWindowClasses[] = {
     {"MyConvSetup3Class", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
     {"MyFileMgrSetupClass", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
     {"MyActivityClass", ActivityPageWndProc, kActivityBrush, kNoIcon, false, kActivityPageWindowBytes},
-    {"MyStatsClass", StandInWindowProc, kDarkBrush, kNoIcon, false, 0},
+    {"MyStatsClass", StatisticsPageWndProc, kDarkBrush, kNoIcon, false, 0},
     {kLogoClassName, LogoWndProc, kGreyStock, kNoIcon, false, 0},
     {"MyStatic", StaticTextWndProc, kGreyStock, kNoIcon, false, kStaticTextWindowBytes},
 };

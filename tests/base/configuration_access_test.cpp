@@ -167,6 +167,33 @@ TEST_F(ConfigurationAccessTest, ResetStatisticsClearsEveryCounter) {
   }
 }
 
+TEST_F(ConfigurationAccessTest, StatisticsAreCountedAndReadWhole) {
+  Add("Sport");
+  CountChannelStatistics(block_, 0, 0, 1.5, 126031);
+  CountChannelStatistics(block_, 0, 3, 0.5, 126031);
+  CountChannelStatistics(block_, 0, 4, 1.0, 126032);  // no file of a colour kind, but bytes and a day
+  CountChannelStatistics(block_, 0, 9, 0.0, 126032);
+  CountChannelStatistics(block_, 5, 0, 1.0, 1);       // no such channel: nothing
+  ChannelStatistics statistics;
+  ASSERT_EQ(1, GetChannelStatistics(block_, 0, &statistics));
+  EXPECT_EQ(1, statistics.files[0]);
+  EXPECT_EQ(0, statistics.files[1]);
+  EXPECT_EQ(1, statistics.files[3]);
+  EXPECT_DOUBLE_EQ(3.0, statistics.megabytes);
+  EXPECT_EQ(2, statistics.activeDays);
+  EXPECT_EQ(126032, statistics.lastDayKey);
+  EXPECT_STREQ("Sport", statistics.name);
+  EXPECT_EQ(0, GetChannelStatistics(block_, 1, &statistics));
+  EXPECT_EQ(0, statistics.files[0]);
+  // A counter at its largest value stays there.
+  GetChannelPointer(block_, 0)->filesFromRgb = 2147483647;
+  GetChannelPointer(block_, 0)->activeDays = 2147483647;
+  CountChannelStatistics(block_, 0, 1, 0.0, 7);
+  GetChannelStatistics(block_, 0, &statistics);
+  EXPECT_EQ(2147483647, statistics.files[1]);
+  EXPECT_EQ(2147483647, statistics.activeDays);
+}
+
 TEST_F(ConfigurationAccessTest, FilePurgeRecords) {
   FilePurgeRecord record;
   InitFilePurgeRecord(&record, "One", "C:\\Purge\\One");
