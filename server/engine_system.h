@@ -11,6 +11,8 @@
 #include "server/hot_folder_scan.h"
 #include "server/job_queue.h"
 
+class JobFileServices;
+
 // The conversion job's entry points (server/conversion_job.h), replaceable in tests.
 struct ConversionJobCalls {
   int (*begin)(JobRequest* request, JobRequestLinks* links, ChannelRecord* channel, const char* homeFolder,
@@ -93,4 +95,6 @@ class EngineSystem {
   virtual void RestartForMemory() = 0;
 
   virtual const ConversionJobCalls& Job() = 0;
+  // The file services of job files ("[QDL]"); null where job files are not read.
+  virtual JobFileServices* JobFiles() { return nullptr; }
 };

@@ -11,6 +11,7 @@
 #include "server/conversion_job.h"
 #include "server/engine_requests.h"
 #include "server/history_log.h"
+#include "server/job_files_reader.h"
 #include "server/processing_engine.h"
 
 namespace {
@@ -253,8 +254,15 @@ bool FillJobRequest(ConfigurationBlock* block, EngineState& state, EngineSystem&
   char output[sizeof(ChannelRecord::outputFolder) + 1];
   FieldText(output, channel.outputFolder);
   char outputPath[kPathRoom], unknownPath[kPathRoom], errorFolder[kPathRoom], errorPath[kPathRoom];
-  if (!CopyFits(request.inputPath, sizeof request.inputPath, head.inputPath)) return false;
+  const JobFileState* job = GetCurrentJobFileState();
+  // A job file has put its own input into the request already.
+  if (!job->isJob && !CopyFits(request.inputPath, sizeof request.inputPath, head.inputPath)) return false;
   if (!JoinFits(outputPath, sizeof request.outputPath, output, name)) return false;
+  if (job->isJob) {
+    CopyCut(request.outputPath, sizeof request.outputPath, outputPath);
+    ApplyJobOutputPath(job, &request);
+    CopyCut(outputPath, sizeof outputPath, request.outputPath);
+  }
   if (!GetUnknownFilesPath(block, system, channel, head.inputFolder, outputPath, name, unknownPath,
                            sizeof request.unknownFilesPath))
     return false;
@@ -289,6 +297,7 @@ bool FillJobRequest(ConfigurationBlock* block, EngineState& state, EngineSystem&
   request.targetColour[0] = channel.targetColourBw;
   request.targetColour[1] = channel.targetColourRgb;
   request.targetColour[2] = channel.targetColourCmyk;
+  if (job->isJob) ApplyJobOutputColour(job, &request);
   request.outputFormat = channel.outputFormat;
   request.previewMode = channel.previewMode;
   request.qualityIndex = channel.encoding < 0 ? 0 : channel.encoding;
@@ -327,21 +336,35 @@ int FindNextSharingChannel(ConfigurationBlock* block, const EngineState& state, 
   return -1;
 }
 
+// A head given up after a job error: a job file that keeps its input leaves the queue
+// at once (the job file, answered, is deleted); any other input goes to the error folder.
+void GiveUpHead(ConfigurationBlock* block, EngineState& state, EngineSystem& system, const Head& head) {
+  const JobFileState* job = GetCurrentJobFileState();
+  if (job->isJob && JobKeepsInput(job)) {
+    RemoveHeadDeletingInput(block, state, system);
+    system.Event(block, 6);
+    return;
+  }
+  SendHeadToErrorFolder(block, state, system, head);
+}
+
 // Table D: the reaction to a job that stopped early with `code`. Answers 1 when the
 // file is to be finished as converted (code 6), else 0 (an error exit).
 int HandleJobResult(ConfigurationBlock* block, EngineState& state, EngineSystem& system, const Head& head, int code) {
   const char* output = block->jobRequest.outputPath;
+  JobFileState* job = GetCurrentJobFileState();
+  if (code != kJobResultIgnored && job->isJob && system.JobFiles()) AnswerJobFailure(job, *system.JobFiles(), code);
   switch (code) {
     case kJobResultDiskFull:
       system.Event(block, 6);
       if (system.AskRetryAfterJobError(1, kDiskFullRetrySeconds, output) == kRetryButton) break;
-      SendHeadToErrorFolder(block, state, system, head);
+      GiveUpHead(block, state, system, head);
       break;
     case kJobResultDiskError:
     case kJobResultProfileMissing: {
       const int seconds = code == kJobResultDiskError ? kDiskErrorRetrySeconds : kProfileMissingRetrySeconds;
       if (system.AskRetryAfterJobError(code, seconds, output) == kRetryButton) break;
-      SendHeadToErrorFolder(block, state, system, head);
+      GiveUpHead(block, state, system, head);
       break;
     }
     case kJobResultNoMemory:
@@ -377,9 +400,15 @@ int FinishConvertedFile(ConfigurationBlock* block, EngineState& state, EngineSys
   }
   // Routing may have asked to stop the channel or move its output folder.
   ApplyChannelRequests(head.channel);
+  const int next = FindNextSharingChannel(block, state, *head.channel);
+  JobFileState* jobFile = GetCurrentJobFileState();
+  if (jobFile->isJob && system.JobFiles()) {
+    // The job's outputs move into place and its result file is written.
+    FinishJobForChannel(jobFile, *system.JobFiles(), head.channel, request, GetCurrentJobFiles(), next < 0 ? 1 : 0);
+    if (GetJobFinalOutputPath(jobFile)[0]) SetStatusTarget(block, GetJobFinalOutputPath(jobFile));
+  }
   system.AddHistoryLine(block, modeCode);
   system.CountStatistics(block, 0, modeCode, outputBytes);
-  const int next = FindNextSharingChannel(block, state, *head.channel);
   if (next >= 0) {
     system.Event(block, 6);
     SetJobQueueEntryChannel(block, 0, next);
@@ -481,8 +510,20 @@ int WorkOnQueueHead(ConfigurationBlock* block, EngineState& state, EngineSystem&
   }
   WriteMarker(system, head.channelIndex, head.entry.name);
   ResetJobOverride(block);
+  JobFileState* job = GetCurrentJobFileState();
+  ResetJobFileState(job);
+  const char* openPath = head.inputPath;
+  if (JobFileServices* files = system.JobFiles()) {
+    char home[kHomeFolderBytes + 1];
+    GetHomeFolder(block, home);
+    CopyCut(block->jobRequest.inputPath, sizeof block->jobRequest.inputPath, head.inputPath);
+    if (ReadJobFileIntoRequest(job, *files, home, head.channel, &block->jobRequest,
+                               GetJobRequestLinks(block)->jobOverride) == kJobFileAccepted)
+      openPath = block->jobRequest.inputPath;
+  }
 
-  if (!system.CanOpenForReading(head.inputPath)) {
+  if (!system.CanOpenForReading(openPath)) {
+    if (job->isJob && system.JobFiles()) AnswerJobOpenFailure(job, *system.JobFiles());
     SendHeadToErrorFolder(block, state, system, head);
     system.DeleteCrashMarker();
     return 0;

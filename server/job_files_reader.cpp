@@ -81,7 +81,7 @@ class JobReader {
 
  private:
   int Reject(const char* text) {
-    if (state_->resultWanted) WriteJobResultFile(services_, state_->jobFilePath, kJobResultNone, 1, text);
+    if (state_->resultWanted) WriteJobResultFile(services_, state_->jobFilePath, kJobResultNoFileText, 1, text);
     services_.RemoveFile(state_->jobFilePath);
     ResetJobFileState(state_);
     return kJobFileRejected;
@@ -283,7 +283,7 @@ int ReadJobFileIntoRequest(JobFileState* state, JobFileServices& services, const
 
 void AnswerJobOpenFailure(JobFileState* state, JobFileServices& services) {
   if (!state->isJob || !state->resultWanted) return;
-  WriteJobResultFile(services, state->jobFilePath, kJobResultNone, 1, kUnknownErrorText);
+  WriteJobResultFile(services, state->jobFilePath, kJobResultNoFileText, 1, kUnknownErrorText);
 }
 
 void ApplyJobOutputPath(const JobFileState* state, JobRequest* request) {

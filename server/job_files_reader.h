@@ -27,7 +27,7 @@
 #include "server/job_file_services.h"
 
 constexpr const char* kJobResultExtension = "prf";
-constexpr const char* kJobResultNone = "none";
+constexpr const char* kJobResultNoFileText = "none";
 constexpr const char* kJobNoErrorText = "No Error";
 
 // The per-file job state.

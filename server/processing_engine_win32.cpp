@@ -17,6 +17,8 @@
 #include "colour/profile_record.h"
 #include "server/conversion_job.h"
 #include "server/crash_marker.h"
+#include "server/file_purge.h"
+#include "server/job_file_services.h"
 #include "server/engine_status.h"
 #include "server/engine_stop.h"
 #include "server/history_log.h"
@@ -176,9 +178,10 @@ class Win32EngineSystem final : public EngineSystem {
   JobProgressCallback ConversionProgress() override { return OnConversionProgress; }
   JobProgressCallback OutputProgress() override { return OnOutputProgress; }
 
-  void RunFilePurge(ConfigurationBlock*, int) override {}
+  void RunFilePurge(ConfigurationBlock* block, int index) override { RunFilePurgeRecord(block, index); }
   void RestartForMemory() override { throw std::bad_alloc(); }
   const ConversionJobCalls& Job() override { return RealConversionJob(); }
+  JobFileServices* JobFiles() override { return &SystemJobFileServices(); }
 };
 
 }  // namespace
