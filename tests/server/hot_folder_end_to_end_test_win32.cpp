@@ -494,4 +494,29 @@ TEST(HotFolder, HostileNewsphotosLeaveTheServerRunningAndEachHasItsHistoryLine) 
   EXPECT_EQ(std::string::npos, ReadTestFile(folder.configuration()).find("Restarted"));
 }
 
+TEST(HotFolder, AJobFileConvertsItsImageAndAnswersWithAResultFile) {
+  const std::string root = ProgramFolder::PathOf("job-file");
+  ProgramFolder folder("job-file", {Channel("Jobs", root + "\\In", root + "\\Out", kTiff)});
+  folder.MakeFolder("In");
+  folder.MakeFolder("In\\Images");
+  folder.MakeFolder("Out");
+  ASSERT_TRUE(WriteTestFile(folder / "In\\Images\\pic1.tif", fixture::SmallRgbTiff(48, 32)));
+  ProgramRun program(root, "");
+  ASSERT_TRUE(program.started());
+  HWND window = StartProgram(program);
+  ASSERT_NE(window, nullptr);
+  const std::string job = "[QDL]\r\nM_RETURN_PRF=1\r\nM_INPUT_FILE=" + folder / "In\\Images\\pic1.tif" +
+                          "\r\nO_OUTPUT_IMAGENAME=pic1out\r\nM_REMOVE_INPUT_FILE=0\r\nM_SET_EXTENSION=1\r\n";
+  ASSERT_TRUE(Drop(folder / "In", "job1.qdl", job));
+  EXPECT_TRUE(WaitFor(folder / "Out\\pic1out.tif", kConvertMs));
+  EXPECT_TRUE(WaitFor(folder / "In\\job1.prf", 10000));
+  EXPECT_TRUE(WaitGone(folder / "In\\job1.qdl", 10000));
+  EXPECT_TRUE(Exists(folder / "In\\Images\\pic1.tif"));  // the job keeps its input
+  const std::string answer = ReadTestFile(folder / "In\\job1.prf");
+  EXPECT_NE(std::string::npos, answer.find("OUTPUT_FILE=" + folder / "Out\\pic1out.tif")) << answer;
+  EXPECT_NE(std::string::npos, answer.find("ERROR=0")) << answer;
+  EXPECT_FALSE(Exists(folder / "Out\\qdltmp"));
+  QuitWithYes(program, window);
+}
+
 }  // namespace
