@@ -27,6 +27,9 @@ int ReadEpsSpecial(ImageRecord* image, InputFileSet* set, const SpecialReadReque
 // paths (cyan, magenta, yellow, black) in `paths`, else 0. The reader never deletes
 // them: the engine deletes them with the input, or moves them with it.
 int GetLastDcsPlatePaths(char paths[4][256]);
+// Forgets them; the engine calls it before each file so that the plates it acts on are
+// the current input's.
+void ClearLastDcsPlatePaths();
 
 // How the reader waits for DCS 1.0 plates that have not all arrived: whether a file
 // exists, whether it can be opened for reading and writing (no other program still

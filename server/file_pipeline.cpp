@@ -10,6 +10,7 @@
 #include "base/unique_name.h"
 #include "server/conversion_job.h"
 #include "server/engine_requests.h"
+#include "image/eps_reader.h"
 #include "server/history_log.h"
 #include "server/job_files_reader.h"
 #include "server/processing_engine.h"
@@ -104,6 +105,42 @@ void RemoveHeadDeletingInput(ConfigurationBlock* block, EngineState& state, Engi
   std::memset(state.done, 0, sizeof state.done);
 }
 
+// The plates of the DCS master just loaded, when they lie in its input folder.
+void NotePlates(EngineState& state, EngineSystem& system, const char* inputFolder) {
+  char paths[4][256];
+  state.plateCount = 0;
+  if (GetLastDcsPlatePaths(paths) != 4) return;
+  const size_t folderLength = std::strlen(inputFolder);
+  for (int i = 0; i < 4; ++i) {
+    paths[i][255] = 0;
+    const char* path = paths[i];
+    const bool inFolder = std::strncmp(path, inputFolder, folderLength) == 0 && path[folderLength] == '\\' &&
+                          std::strchr(path + folderLength + 1, '\\') == nullptr;
+    if (!inFolder || !system.FileExists(path)) return;
+  }
+  std::memcpy(state.plates, paths, sizeof state.plates);
+  state.plateCount = 4;
+}
+
+void DeletePlates(EngineState& state, EngineSystem& system) {
+  for (int i = 0; i < state.plateCount; ++i) system.DeleteFile(state.plates[i]);
+  state.plateCount = 0;
+}
+
+// Copies the plates beside the master's error copy; each is deleted once its copy is
+// verified, else it stays.
+void MovePlates(EngineState& state, EngineSystem& system, const char* errorFolder) {
+  for (int i = 0; i < state.plateCount; ++i) {
+    char name[256], target[kPathRoom];
+    GetLastPathPart(name, state.plates[i]);
+    if (!JoinFits(target, 256, errorFolder, name)) continue;
+    ProbeContext probe{&system};
+    if (FitUniqueFileName(target, 255, 0, ProbeExists, &probe) > 0 && system.CopyFileVerified(state.plates[i], target))
+      system.DeleteFile(state.plates[i]);
+  }
+  state.plateCount = 0;
+}
+
 // Moves the head's input into the channel's error folder: a verified copy under a free
 // name, then the input is deleted with the entry. When no copy can be made the input
 // stays in its folder, the entry leaves without a delete and the file is not queued
@@ -124,6 +161,7 @@ void SendHeadToErrorFolder(ConfigurationBlock* block, EngineState& state, Engine
       moved = system.CopyFileVerified(head.inputPath, target);
   }
   if (moved) {
+    MovePlates(state, system, folder);
     system.AddHistoryLine(block, kHistoryToErrorFolder);
     RemoveHeadDeletingInput(block, state, system);
   } else {
@@ -414,6 +452,7 @@ int FinishConvertedFile(ConfigurationBlock* block, EngineState& state, EngineSys
     SetJobQueueEntryChannel(block, 0, next);
   } else {
     RemoveHeadDeletingInput(block, state, system);
+    DeletePlates(state, system);
     system.Event(block, 6);
   }
   ClearCurrentInput(block);
@@ -432,7 +471,11 @@ int ConvertHead(ConfigurationBlock* block, EngineState& state, EngineSystem& sys
   block->progressPercent = 0;
   system.Event(block, 1);
   links->progressCallback = system.ConversionProgress();
-  if (!job.begin(request, links, head.channel, home, paired ? 1 : 0)) {
+  ClearLastDcsPlatePaths();
+  state.plateCount = 0;
+  const int begun = job.begin(request, links, head.channel, home, paired ? 1 : 0);
+  NotePlates(state, system, head.inputFolder);
+  if (!begun) {
     if (HandleJobResult(block, state, system, head, request->resultCode))
       return FinishConvertedFile(block, state, system, head);
     return 0;
@@ -479,6 +522,7 @@ bool GetChannelErrorFolder(const ConfigurationBlock* block, const ChannelRecord*
 
 int WorkOnQueueHead(ConfigurationBlock* block, EngineState& state, EngineSystem& system) {
   Head head;
+  state.plateCount = 0;  // plates are known only once a master has been read
   // Entries for the error folder and cancelled entries leave first.
   while (ReadHead(block, &head) && head.entry.state != kJobQueueNew) {
     if (head.channel == nullptr) {

@@ -30,6 +30,10 @@ struct EngineState {
   uint8_t rescan[kMaxChannels] = {};
   uint8_t done[kMaxChannels] = {};
   RefusedInputs refused;
+  // The plate files of the DCS 1.0 master in progress (in its input folder): they
+  // leave with it, to the error folder or deleted after the last conversion.
+  int32_t plateCount = 0;
+  char plates[4][256] = {};
 };
 EngineState& GetEngineState();
 

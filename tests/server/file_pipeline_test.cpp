@@ -15,6 +15,7 @@
 #include "server/conversion_job.h"
 #include "server/file_pipeline.h"
 #include "server/history_log.h"
+#include "image/eps_reader_internal.h"
 #include "server/processing_engine.h"
 #include "tests/support/configuration_test_base.h"
 #include "tests/support/fake_hot_folder.h"
@@ -331,6 +332,53 @@ TEST_F(PipelineTest, ACaptionFileGoesIntoTheTextStreamAndIsDeletedOnlyWhenCopied
   Work();
   EXPECT_EQ("caption", system_.disk["C:\\In\\photo.jpg:TEXT"]);
   EXPECT_FALSE(Has("C:\\In\\photo.TXT"));
+}
+
+// A DCS 1.0 master read with its four plates: they leave with it.
+class DcsPlates : public PipelineTest {
+ protected:
+  void Master(const char* folder) {
+    char paths[4][256];
+    const char* tails[4] = {".C", ".M", ".Y", ".K"};
+    for (int i = 0; i < 4; ++i) {
+      std::snprintf(paths[i], sizeof paths[i], "%s\\pic%s", folder, tails[i]);
+      system_.disk[paths[i]] = "plate";
+    }
+    script_.onBegin = [paths] { SetLastDcsPlatePaths(paths); };
+    Drop("pic.eps");
+  }
+};
+
+TEST_F(DcsPlates, AreDeletedWithTheConvertedMaster) {
+  Master("C:\\In");
+  EXPECT_EQ(1, Work());
+  for (const char* plate : {"C:\\In\\pic.C", "C:\\In\\pic.M", "C:\\In\\pic.Y", "C:\\In\\pic.K"})
+    EXPECT_FALSE(Has(plate)) << plate;
+  EXPECT_FALSE(Has("C:\\In\\pic.eps"));
+}
+
+TEST_F(DcsPlates, GoToTheErrorFolderWithAFailedMaster) {
+  Master("C:\\In");
+  script_.beginResult = 0;
+  script_.resultCode = kJobResultUnreadable;
+  Work();
+  EXPECT_TRUE(Has("C:\\In\\Error\\pic.eps"));
+  for (const char* plate : {"pic.C", "pic.M", "pic.Y", "pic.K"}) {
+    EXPECT_TRUE(Has(std::string("C:\\In\\Error\\") + plate)) << plate;
+    EXPECT_FALSE(Has(std::string("C:\\In\\") + plate)) << plate;
+  }
+}
+
+TEST_F(DcsPlates, OutsideTheInputFolderAreLeftAlone) {
+  Master("C:\\Elsewhere");
+  EXPECT_EQ(1, Work());
+  EXPECT_TRUE(Has("C:\\Elsewhere\\pic.C"));
+  // The next file is no DCS master: nothing of the last one is touched.
+  system_.disk["C:\\In\\pic.C"] = "plate of an earlier master";
+  script_.onBegin = nullptr;
+  Drop("other.tif");
+  EXPECT_EQ(1, Work());
+  EXPECT_TRUE(Has("C:\\In\\pic.C"));
 }
 
 TEST_F(PipelineTest, ATextInputGetsNoCaptionHandling) {
