@@ -105,6 +105,9 @@ class ProgramFolder {
   std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
   std::string configuration() const { return path_ + "\\Configuration\\Platewell CONFIGURATION DATA"; }
   void MakeFolder(const std::string& name) const { CreateDirectoryA((path_ + "\\" + name).c_str(), nullptr); }
+  void MakeFolders(std::initializer_list<const char*> names) const {
+    for (const char* name : names) MakeFolder(name);
+  }
 
  private:
   std::string path_;
@@ -114,6 +117,12 @@ HWND StartProgram(ProgramRun& program) {
   HWND window = program.WaitForMainWindow(kStartMs);
   if (window) program.CloseLogo(8000);
   return window;
+}
+
+// The program started in its folder, its main window up: true with `window` set.
+bool Launch(ProgramRun& program, HWND* window) {
+  *window = program.started() ? StartProgram(program) : nullptr;
+  return *window != nullptr;
 }
 
 // The saved configuration's history lines: texts of 250 bytes after the records.
@@ -148,9 +157,8 @@ TEST(HotFolder, ConvertsTiffJpegAndJpegCopyAndSharesAFolderBetweenTwoChannels) {
   for (const char* name : {"In", "Out", "InJpeg", "OutJpeg", "InCopy", "OutCopy", "Shared", "OutShared1", "OutShared2"})
     folder.MakeFolder(name);
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
 
   // A side stream that a file system without streams lists as a file of its own.
   ASSERT_TRUE(WriteTestFile(folder / "In\\photo.jpg:TEXT", "caption text"));
@@ -211,12 +219,10 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 TEST(HotFolder, DamagedFilesLeaveWithTheirHistoryLinesAndNoInputIsLost) {
   const std::string root = ProgramFolder::PathOf("damaged");
   ProgramFolder folder("damaged", {Channel("Tiff", root + "\\In", root + "\\Out", kTiff)});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
 
   const std::string good = fixture::SmallRgbTiff(32, 24);
   std::vector<std::string> valid, damaged;
@@ -261,8 +267,7 @@ TEST(HotFolder, DamagedFilesLeaveWithTheirHistoryLinesAndNoInputIsLost) {
 TEST(HotFolder, AKilledConversionLeavesNoFinalNameAndItsInputGoesToTheErrorFolder) {
   const std::string root = ProgramFolder::PathOf("killed");
   ProgramFolder folder("killed", {Channel("Tiff", root + "\\In", root + "\\Out", kTiff)});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   {
     ProgramRun program(root, "");
     ASSERT_TRUE(program.started());
@@ -293,9 +298,8 @@ TEST(HotFolder, AFullOutputDiskLeavesNoFileAndTheInputIsKept) {
   ProgramFolder folder("full", {Channel("Tiff", root + "\\In", cases + "\\full", kTiff)});
   folder.MakeFolder("In");
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   ASSERT_TRUE(Drop(folder / "In", "sample.tif", fixture::SmallRgbTiff(320, 240)));
   // The "Destination disk is full" box closes itself after 10 s; the input then goes
   // to the error folder.
@@ -317,9 +321,8 @@ TEST(HotFolder, OutputsAreNamedByObjectNameAndByTheSharedCounter) {
   for (const char* name : {"InName", "OutName", "InCounter", "OutCounter"}) folder.MakeFolder(name);
   WritePrivateProfileStringA("FILENAME", "NEXTNAME", "9999", (folder / "NEXTFILE.INI").c_str());
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   const std::string named = ReadTestFile(cases + "\\object-name.jpg");
   ASSERT_FALSE(named.empty());
   ASSERT_TRUE(Drop(folder / "InName", "photo.jpg", named));
@@ -335,12 +338,10 @@ TEST(HotFolder, OutputsAreNamedByObjectNameAndByTheSharedCounter) {
 TEST(HotFolder, CancelJobMarksAWaitingFileCancelled) {
   const std::string root = ProgramFolder::PathOf("cancel");
   ProgramFolder folder("cancel", {Channel("Tiff", root + "\\In", root + "\\Out", kTiff)});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   HWND page = FindWindowExA(window, nullptr, "MyActivityClass", nullptr);
   ASSERT_NE(page, nullptr);
   HWND waiting = GetDlgItem(page, 8);
@@ -379,12 +380,10 @@ TEST(HotFolder, ACutJpegGoesToTheErrorFolderWithAHistoryLineAndNoOutput) {
   ChannelFixture c = Channel("Jpeg", root + "\\In", root + "\\Out", kJpeg);
   c.texts.push_back({fixture::kUnknownFolderAt, 350, "Error"});  // unreadable inputs go there too
   ProgramFolder folder("cut-jpeg", {c});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   const std::string whole = ReadTestFile(cases + "\\photo.jpg");
   ASSERT_GT(whole.size(), 100u);
   const std::string cut = whole.substr(0, whole.size() * 6 / 10);
@@ -404,17 +403,15 @@ TEST(HotFolder, AnIccProfileNamingAMissingDestinationFailsTheFileWithoutOutput) 
   ChannelFixture c = Channel("Icc", root + "\\In", root + "\\Out", kTiff);
   c.profile = "IccGone";
   ProgramFolder folder("icc-missing", {c});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   folder.MakeFolder("Profiles");
   // An ICC-type profile whose source and destination profiles do not exist.
   const std::vector<uint8_t> prf = colour_test::IccPrf(
       1, 1, {{1, 0, root + "\\absent-source.icc", 0}, {1, 1, root + "\\absent-press.icc", 0}});
   ASSERT_TRUE(WriteTestFile(folder / "Profiles\\IccGone.prf", std::string(prf.begin(), prf.end())));
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   ASSERT_TRUE(Drop(folder / "In", "sample.tif", fixture::SmallRgbTiff(64, 48)));
   EXPECT_TRUE(WaitFor(folder / "In\\Error\\sample.tif", kConvertMs));
   EXPECT_TRUE(FilesIn(folder / "Out").empty());
@@ -430,12 +427,10 @@ TEST(HotFolder, APhotoCdPackConvertsAndACutOneGoesWholeToUnknownFiles) {
   c.targets[1] = kRgb;
   c.words.push_back({3500, 2});  // the 768 x 512 image of the pack
   ProgramFolder folder("photo-cd", {c});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   const std::string pack = ReadTestFile(cases + "\\pack.pcd");
   ASSERT_GT(pack.size(), 100000u);
   ASSERT_TRUE(Drop(folder / "In", "pack.pcd", pack));
@@ -453,12 +448,10 @@ TEST(HotFolder, APhotoCdPackConvertsAndACutOneGoesWholeToUnknownFiles) {
 TEST(HotFolder, HostileNewsphotosLeaveTheServerRunningAndEachHasItsHistoryLine) {
   const std::string root = ProgramFolder::PathOf("newsphoto");
   ProgramFolder folder("newsphoto", {Channel("Iim", root + "\\In", root + "\\Out", kTiff)});
-  folder.MakeFolder("In");
-  folder.MakeFolder("Out");
+  folder.MakeFolders({"In", "Out"});
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   // Envelopes and object records with lengths, counts and sizes that lie.
   const std::string envelope("\x1C\x01\x00\x00\x02\x00\x04", 7);
   const std::vector<std::string> hostile = {
@@ -502,9 +495,8 @@ TEST(HotFolder, AJobFileConvertsItsImageAndAnswersWithAResultFile) {
   folder.MakeFolder("Out");
   ASSERT_TRUE(WriteTestFile(folder / "In\\Images\\pic1.tif", fixture::SmallRgbTiff(48, 32)));
   ProgramRun program(root, "");
-  ASSERT_TRUE(program.started());
-  HWND window = StartProgram(program);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
   const std::string job = "[QDL]\r\nM_RETURN_PRF=1\r\nM_INPUT_FILE=" + folder / "In\\Images\\pic1.tif" +
                           "\r\nO_OUTPUT_IMAGENAME=pic1out\r\nM_REMOVE_INPUT_FILE=0\r\nM_SET_EXTENSION=1\r\n";
   ASSERT_TRUE(Drop(folder / "In", "job1.qdl", job));
