@@ -14,15 +14,18 @@ constexpr BYTE kAppColours[kAppPaletteEntries][3] = {
 
 HPALETTE g_appPalette = nullptr;
 
-HPALETTE CreateAppPalette() {
+}  // namespace
+
+HPALETTE CreateAppPaletteOf(int count) {
+  if (count < 1 || count > kAppPaletteEntries) return nullptr;
   struct {
     LOGPALETTE head;
     PALETTEENTRY more[kAppPaletteEntries - 1];
   } palette = {};
   palette.head.palVersion = kPaletteVersion;
-  palette.head.palNumEntries = kAppPaletteEntries;
+  palette.head.palNumEntries = static_cast<WORD>(count);
   PALETTEENTRY* entries = palette.head.palPalEntry;
-  for (int i = 0; i < kAppPaletteEntries; ++i) {
+  for (int i = 0; i < count; ++i) {
     entries[i].peRed = kAppColours[i][0];
     entries[i].peGreen = kAppColours[i][1];
     entries[i].peBlue = kAppColours[i][2];
@@ -31,10 +34,8 @@ HPALETTE CreateAppPalette() {
   return CreatePalette(&palette.head);
 }
 
-}  // namespace
-
 HPALETTE SelectAppPalette(HDC dc, BOOL forceBackground) {
-  if (!g_appPalette) g_appPalette = CreateAppPalette();
+  if (!g_appPalette) g_appPalette = CreateAppPaletteOf(kAppPaletteEntries);
   HPALETTE previous = SelectPalette(dc, g_appPalette, forceBackground);
   RealizePalette(dc);
   return previous;

@@ -12,5 +12,8 @@ HPALETTE SelectAppPalette(HDC dc, BOOL forceBackground);
 // SelectAppPalette(dc, 0): the palette in the foreground; every paint routine of the
 // pages and panels calls it.
 HPALETTE SelectAppPaletteBg(HDC dc);
+// A new logical palette of the first `count` (1..20) program colours in their order;
+// the caller owns it. Null for another count.
+HPALETTE CreateAppPaletteOf(int count);
 // Deletes the palette at exit; a later use creates it again.
 void DeleteAppPalette();

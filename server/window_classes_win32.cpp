@@ -5,6 +5,7 @@
 #include "server/main_window_win32.h"
 #include "server/panel_drawing_win32.h"
 #include "server/progress_bar_win32.h"
+#include "server/spin_control_win32.h"
 #include "server/stand_ins_win32.h"
 #include "server/static_text_win32.h"
 #include "server/statistics_page_win32.h"
@@ -89,6 +90,7 @@ bool RegisterWindowClasses(HINSTANCE instance) {
   if (!g_activityBrush) g_activityBrush = CreateSolidBrush(kPageBlueGrey);
   bool all = true;
   for (const WindowClassEntry& entry : kWindowClasses) all = Register(instance, entry) && all;
+  all = RegisterSpinControl(instance) && all;
   return all;
 }
 

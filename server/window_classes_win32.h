@@ -13,8 +13,9 @@ constexpr char kProgramIconResource[] = "APPPLATEWELL";
 // Registers, in this order: "Platewell", "MyProgressClass", "MySetupClass",
 // "MyConvSetup1Class", "MyConvSetup3Class", "MyFileMgrSetupClass", "MyActivityClass",
 // "MyStatsClass", "MyLogoClass", "MyStatic"; each redrawn when sized, with the arrow
-// cursor. Creates the dark brush first. False when a class could not be registered
-// (one that exists already counts as registered).
+// cursor; then the spin control "spinctl" (RegisterSpinControl). Creates the dark
+// brush first. False when a class could not be registered (one that exists already
+// counts as registered).
 bool RegisterWindowClasses(HINSTANCE instance);
 
 // The solid brush PALETTERGB(80, 80, 130), made by RegisterWindowClasses.
