@@ -24,7 +24,7 @@
 #include "photoshop_resources.h"
 #include "reader_registry.h"
 #include "side_streams.h"
-#include "special_input_readers.h"
+#include "extra_input_readers.h"
 #include "tiff_reader.h"
 #include "tiff_writer.h"
 
@@ -317,7 +317,7 @@ void InstallImageFormatServices() {
   SetSpecialReader(kReaderEpsDcs, ReadEpsSpecial);
   SetSpecialReader(kReaderTiff, ReadTiffSlot);
   SetSpecialReader(kReaderJpeg, ReadJpegSlot);
-  InstallSpecialInputReaders();
+  InstallExtraInputReaders();
 
   const TrailerServices trailers{ReadTrailer, LengthWithoutTrailers};
   SetTrailerServices(&trailers);

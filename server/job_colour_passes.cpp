@@ -21,7 +21,7 @@ enum PassResult { kResultCopy, kResultGrey, kResultRgb, kResultCmyk };
 
 // One pass: modes, row flags, use-profile, polarities, and whether the job's two
 // transform parameters apply.
-struct PassSpec {
+struct PassPlan {
   uint32_t sourceMode;
   uint32_t outputMode;
   int32_t sourceOrder;
@@ -60,25 +60,25 @@ bool CompositeProfile(const JobRecord* job, const char* name, PassProfile* p) {
          CopyText(p->profileName, sizeof(p->profileName), name);
 }
 
-void FillSettings(const JobRecord* job, const PassSpec& spec, const PassProfile& profile, ColourTransformSettings* s) {
+void FillSettings(const JobRecord* job, const PassPlan& pass, const PassProfile& profile, ColourTransformSettings* s) {
   std::memset(s, 0, sizeof(*s));
   std::memcpy(s->tableBasePath, profile.tableBase, sizeof(s->tableBasePath));
   std::memcpy(s->profilePath, profile.profilePath, sizeof(s->profilePath));
   std::memcpy(s->profileName, profile.profileName, sizeof(s->profileName));
-  s->gamma = spec.jobParameters ? job->colour.gamma : 0;
-  s->secondTone = spec.jobParameters ? job->colour.secondTone : 0;
-  s->inputMode = spec.sourceMode;
-  s->outputMode = spec.outputMode;
-  s->inputByteOrder = spec.sourceOrder;
-  s->outputByteOrder = spec.outputOrder;
-  s->useProfile = spec.useProfile;
-  s->sourcePolarity = spec.sourceInk;
-  s->outputPolarity = spec.outputInk;
+  s->gamma = pass.jobParameters ? job->colour.gamma : 0;
+  s->secondTone = pass.jobParameters ? job->colour.secondTone : 0;
+  s->inputMode = pass.sourceMode;
+  s->outputMode = pass.outputMode;
+  s->inputByteOrder = pass.sourceOrder;
+  s->outputByteOrder = pass.outputOrder;
+  s->useProfile = pass.useProfile;
+  s->sourcePolarity = pass.sourceInk;
+  s->outputPolarity = pass.outputInk;
 }
 
-bool OpenPass(JobRecord* job, const PassSpec& spec, ColourTransformSettings* s) {
+bool OpenPass(JobRecord* job, const PassPlan& pass, ColourTransformSettings* s) {
   int result;
-  if (spec.basic) {
+  if (pass.basic) {
     result = OpenColourTransformBasic(s, JobTableProgress, job);
   } else {
     const ImageDataBlock& icc = job->source.iccProfile;
@@ -131,13 +131,13 @@ void DetachDataBlocks(ImageRecord* image) {
 }
 
 // Runs the pass from `source` into a new image; true with `result` made.
-bool RunPass(JobRecord* job, ImageRecord* source, const PassSpec& spec, const PassProfile& profile, bool feed,
+bool RunPass(JobRecord* job, ImageRecord* source, const PassPlan& pass, const PassProfile& profile, bool feed,
              ImageRecord* result) {
   ColourTransformSettings s;
-  FillSettings(job, spec, profile, &s);
+  FillSettings(job, pass, profile, &s);
   InitImageRecord(result);
-  if (!OpenPass(job, spec, &s)) return false;
-  if (!MakeResult(spec.result, source, result)) {
+  if (!OpenPass(job, pass, &s)) return false;
+  if (!MakeResult(pass.result, source, result)) {
     FreeColourTransform(&s);
     InitImageRecord(result);
     return false;
@@ -159,11 +159,11 @@ void ReplaceImage(ImageRecord* image, ImageRecord* result) {
   image->rowCursor = 0;
 }
 
-void RunReplacingPass(JobRecord* job, ImageRecord* image, const PassSpec& spec, bool feed) {
+void RunReplacingPass(JobRecord* job, ImageRecord* image, const PassPlan& pass, bool feed) {
   PassProfile profile;
   JobProfile(job, &profile);
   ImageRecord result;
-  if (RunPass(job, image, spec, profile, feed, &result)) ReplaceImage(image, &result);
+  if (RunPass(job, image, pass, profile, feed, &result)) ReplaceImage(image, &result);
 }
 
 // The composite's source: a copy of the job image at the channel's proof resolution.
@@ -184,9 +184,9 @@ void MakeComposite(JobRecord* job, ImageRecord* image, const char* name, uint32_
   ImageRecord copy;
   if (!ResampledCopy(job, &copy)) return;
   const uint32_t sourceMode = copy.channels == 3 ? 1 : 2;
-  const PassSpec spec{sourceMode, outputMode, 1, 1, 1, 1, outputInk, true, false, kind};
+  const PassPlan pass{sourceMode, outputMode, 1, 1, 1, 1, outputInk, true, false, kind};
   ImageRecord result;
-  if (RunPass(job, &copy, spec, profile, false, &result)) {
+  if (RunPass(job, &copy, pass, profile, false, &result)) {
     DetachDataBlocks(&result);
     *image = result;
   }
@@ -201,12 +201,12 @@ bool WorkingImageInRgb(JobRecord* job, ImageRecord* work) {
   const uint32_t mode = job->colour.inputMode;
   if (mode != kColourModeCmyk && mode != kColourModeLab) return true;
   const bool cmyk = mode == kColourModeCmyk;
-  const PassSpec spec = cmyk ? PassSpec{2, 1, 0, 1, 1, 1, 0, true, false, kResultRgb}
-                             : PassSpec{7, 1, 1, 1, 0, 0, 0, true, false, kResultCopy};
+  const PassPlan pass = cmyk ? PassPlan{2, 1, 0, 1, 1, 1, 0, true, false, kResultRgb}
+                             : PassPlan{7, 1, 1, 1, 0, 0, 0, true, false, kResultCopy};
   PassProfile profile;
   JobProfile(job, &profile);
   ImageRecord result;
-  if (!RunPass(job, work, spec, profile, cmyk, &result)) return false;
+  if (!RunPass(job, work, pass, profile, cmyk, &result)) return false;
   ReplaceImage(work, &result);
   work->labFlag = 0;
   return true;
@@ -295,27 +295,27 @@ bool ComposeSiblingPath(char* out, int capacity, const char* base, const char* n
 }
 
 void ConvertJobImageGreyToGrey(JobRecord* job, ImageRecord* image) {
-  RunReplacingPass(job, image, PassSpec{0, 0, 1, 1, 1, 0, 0, true, true, kResultCopy}, false);
+  RunReplacingPass(job, image, PassPlan{0, 0, 1, 1, 1, 0, 0, true, true, kResultCopy}, false);
 }
 
 void ConvertJobImageRgbToGrey(JobRecord* job, int use) {
   if (job->source.channels != 3) return;
-  RunReplacingPass(job, &job->source, PassSpec{1, 0, 1, 1, use, 1, 0, use != 0, false, kResultGrey}, false);
+  RunReplacingPass(job, &job->source, PassPlan{1, 0, 1, 1, use, 1, 0, use != 0, false, kResultGrey}, false);
 }
 
 void ConvertJobImageRgb(JobRecord* job, uint32_t mode) {
-  RunReplacingPass(job, &job->source, PassSpec{1, mode, 1, 1, 1, 0, 0, false, false, kResultCopy}, false);
+  RunReplacingPass(job, &job->source, PassPlan{1, mode, 1, 1, 1, 0, 0, false, false, kResultCopy}, false);
 }
 
 void ConvertJobImageLabToRgb(JobRecord* job) {
   const int32_t before = job->source.imageHandle;
-  RunReplacingPass(job, &job->source, PassSpec{7, 1, 1, 1, 2, 0, 0, false, false, kResultCopy}, false);
+  RunReplacingPass(job, &job->source, PassPlan{7, 1, 1, 1, 2, 0, 0, false, false, kResultCopy}, false);
   if (job->source.imageHandle != before) job->source.labFlag = 0;
 }
 
 void ConvertJobImageRgbToLab(JobRecord* job) {
   const int32_t before = job->source.imageHandle;
-  RunReplacingPass(job, &job->source, PassSpec{1, 7, 1, 1, 2, 0, 0, false, false, kResultCopy}, false);
+  RunReplacingPass(job, &job->source, PassPlan{1, 7, 1, 1, 2, 0, 0, false, false, kResultCopy}, false);
   if (job->source.imageHandle != before) job->source.labFlag = 1;
 }
 
@@ -323,8 +323,8 @@ void ConvertJobImageToRgb(JobRecord* job, ImageRecord* image) {
   const bool lab = image->labFlag != 0 && image->channels == 3;
   if (!lab && image->channels != 4) return;
   const int32_t before = image->imageHandle;
-  const PassSpec spec{lab ? 7u : 2u, 1, 1, 1, 1, lab ? 0 : 1, 0, true, false, kResultRgb};
-  RunReplacingPass(job, image, spec, !lab);
+  const PassPlan pass{lab ? 7u : 2u, 1, 1, 1, 1, lab ? 0 : 1, 0, true, false, kResultRgb};
+  RunReplacingPass(job, image, pass, !lab);
   if (image->imageHandle != before) image->labFlag = 0;
 }
 

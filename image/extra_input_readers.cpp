@@ -1,4 +1,4 @@
-#include "special_input_readers.h"
+#include "extra_input_readers.h"
 
 #include "camera_raw_reader.h"
 #include "image_record.h"
@@ -29,7 +29,7 @@ int PhotoshopResources(MetadataCarrier* carrier, const uint8_t* data, int64_t le
 
 }  // namespace
 
-void InstallSpecialInputReaders() {
+void InstallExtraInputReaders() {
   SetSpecialReader(kReaderScitexCt, ScitexSlot);
   SetSpecialReader(kReaderCameraRaw, CameraSlot);
   SetSpecialReader(kReaderPhotoCd, PhotoCdSlot);
