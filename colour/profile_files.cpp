@@ -188,3 +188,15 @@ int IsPhotoshopTableFile(const char* path) {
   uint8_t mark[3];
   return path && ReadExactly(GetColourByteStore(), path, 0, mark, 3) && HasPhotoshopTableMark(mark, 3) ? 1 : 0;
 }
+
+int WriteNeutralProfileFile(const char* path) {
+  constexpr int kStandardSettings = 22;  // the settings set and part of a plain separation
+  constexpr int kWholeSettings = 9;
+  ProfileRecord* record = nullptr;
+  if (NewProfileRecord(&record) != kProfileOk || record == nullptr) return 8;
+  CopyProfileSettings(record, kStandardSettings, kWholeSettings, nullptr);
+  SetProfileEntryName(record, "NoProfile");
+  const int written = WriteProfileFile(record, path);
+  FreeProfileRecord(&record);
+  return written;
+}

@@ -24,6 +24,9 @@ int ReadProfileGroupFile(ProfileRecord** out, const char* path);
 // `path` is none or empty. 0; 8 for an invalid record or an entry whose type lacks its
 // data block; 4 when the file could not be written (the previous file is kept).
 int WriteProfileFile(ProfileRecord* record, const char* path);
+// Writes the neutral profile "NoProfile" (one entry of the standard settings) at `path`;
+// what WriteProfileFile answers, or 8 when no record could be made.
+int WriteNeutralProfileFile(const char* path);
 // 0 or 4. Makes the current entry a Photoshop-table entry from the table file at `path`.
 // The whole table is read and checked before anything changes.
 int LoadPhotoshopTable(ProfileRecord* record, const char* path);

@@ -216,12 +216,7 @@ void WidenGrey(JobRecord* job) {
 void UseNeutralProfile(JobRecord* job) {
   char path[256];
   if (!ComposeSiblingPath(path, sizeof path, job->colour.profilePath, kNoProfile, ".dat")) return;
-  ProfileRecord* record = nullptr;
-  if (NewProfileRecord(&record) != kProfileOk) return;
-  CopyProfileSettings(record, 22, 9, nullptr);
-  SetProfileEntryName(record, kNoProfile);
-  const int written = WriteProfileFile(record, path);
-  FreeProfileRecord(&record);
+  const int written = WriteNeutralProfileFile(path);
   if (written != kProfileOk || std::strlen(path) >= sizeof(job->colour.profilePath)) return;
   std::memcpy(job->colour.profilePath, path, std::strlen(path) + 1);
   std::memcpy(job->colour.profileName, kNoProfile, sizeof kNoProfile);

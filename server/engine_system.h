@@ -62,7 +62,6 @@ class EngineSystem {
   virtual void DeleteCrashMarker() = 0;
 
   // Files.
-  virtual int32_t ReadFileHead(const char* path, uint8_t* buffer, int32_t size) = 0;  // bytes, -1 on failure
   virtual bool CanOpenForReading(const char* path) = 0;
   virtual bool FileExists(const char* path) = 0;
   virtual bool DeleteFile(const char* path) = 0;

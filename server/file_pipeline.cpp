@@ -388,10 +388,13 @@ void GiveUpHead(ConfigurationBlock* block, EngineState& state, EngineSystem& sys
 
 // Table D: the reaction to a job that stopped early with `code`. Answers 1 when the
 // file is to be finished as converted (code 6), else 0 (an error exit).
-int HandleJobResult(ConfigurationBlock* block, EngineState& state, EngineSystem& system, const Head& head, int code) {
+// `answerJob` 0 when a job file has been answered already.
+int HandleJobResult(ConfigurationBlock* block, EngineState& state, EngineSystem& system, const Head& head, int code,
+                    bool answerJob = true) {
   const char* output = block->jobRequest.outputPath;
   JobFileState* job = GetCurrentJobFileState();
-  if (code != kJobResultIgnored && job->isJob && system.JobFiles()) AnswerJobFailure(job, *system.JobFiles(), code);
+  if (answerJob && code != kJobResultIgnored && job->isJob && system.JobFiles())
+    AnswerJobFailure(job, *system.JobFiles(), code);
   switch (code) {
     case kJobResultDiskFull:
       system.Event(block, 6);
@@ -441,8 +444,14 @@ int FinishConvertedFile(ConfigurationBlock* block, EngineState& state, EngineSys
   const int next = FindNextSharingChannel(block, state, *head.channel);
   JobFileState* jobFile = GetCurrentJobFileState();
   if (jobFile->isJob && system.JobFiles()) {
-    // The job's outputs move into place and its result file is written.
-    FinishJobForChannel(jobFile, *system.JobFiles(), head.channel, request, GetCurrentJobFiles(), next < 0 ? 1 : 0);
+    // The job's outputs move into place and its result file is written; when they
+    // cannot be moved the job has answered "Disk Error", and the file is given up as
+    // after a failed write, never logged as converted.
+    if (!FinishJobForChannel(jobFile, *system.JobFiles(), head.channel, request, GetCurrentJobFiles(),
+                             next < 0 ? 1 : 0)) {
+      state.done[head.channelIndex] = 0;
+      return HandleJobResult(block, state, system, head, kJobResultDiskError, false);
+    }
     if (GetJobFinalOutputPath(jobFile)[0]) SetStatusTarget(block, GetJobFinalOutputPath(jobFile));
   }
   system.AddHistoryLine(block, modeCode);
@@ -484,6 +493,8 @@ int ConvertHead(ConfigurationBlock* block, EngineState& state, EngineSystem& sys
   system.Event(block, 2);
   if (!job.start(request, links)) {
     job.abandon(request, links);
+    JobFileState* jobFile = GetCurrentJobFileState();
+    if (jobFile->isJob && system.JobFiles()) AnswerJobFailure(jobFile, *system.JobFiles(), kJobResultDiskError);
     SendHeadToErrorFolder(block, state, system, head);
     system.DeleteCrashMarker();
     return 0;

@@ -14,7 +14,6 @@
 #include "base/language_strings.h"
 #include "base/message_box.h"
 #include "colour/profile_files.h"
-#include "colour/profile_record.h"
 #include "server/conversion_job.h"
 #include "server/crash_marker.h"
 #include "server/file_purge.h"
@@ -30,8 +29,6 @@ constexpr DWORD kChangeFilter =
     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;  // 0x19
 constexpr uint32_t kWaitStepMs = 250;  // long waits are cut so that a stop request ends them
 constexpr int32_t kCopyBlock = 8192;
-constexpr int kNeutralSettingsSet = 22;
-constexpr int kNeutralSettingsPart = 9;
 
 char g_markerPath[MAX_PATH * 2];
 
@@ -95,13 +92,6 @@ class Win32EngineSystem final : public EngineSystem {
     if (g_markerPath[0]) ::DeleteFileA(g_markerPath);
   }
 
-  int32_t ReadFileHead(const char* path, uint8_t* buffer, int32_t size) override {
-    FileRecord record;
-    if (!OpenFileRecord(&record, path, kFileRead)) return -1;
-    const int32_t n = ReadFileRecord(&record, buffer, size);
-    CloseFileRecord(&record);
-    return n;
-  }
   bool CanOpenForReading(const char* path) override {
     FileRecord record;
     if (!OpenFileRecord(&record, path, kFileRead)) return false;
@@ -161,14 +151,7 @@ class Win32EngineSystem final : public EngineSystem {
     if (!CloseFileRecord(&out)) ok = false;
     return ok;
   }
-  void WriteNeutralProfile(const char* path) override {
-    ProfileRecord* record = nullptr;
-    if (NewProfileRecord(&record) != kProfileOk || record == nullptr) return;
-    CopyProfileSettings(record, kNeutralSettingsSet, kNeutralSettingsPart, nullptr);
-    SetProfileEntryName(record, "NoProfile");
-    WriteProfileFile(record, path);
-    FreeProfileRecord(&record);
-  }
+  void WriteNeutralProfile(const char* path) override { WriteNeutralProfileFile(path); }
 
   void AddHistoryLine(ConfigurationBlock* block, int code) override { AddHistoryLogLine(block, code); }
   void CountStatistics(ConfigurationBlock* block, int queueIndex, int modeCode, uint64_t outputBytes) override {

@@ -173,13 +173,6 @@ class FakeEngineSystem final : public EngineSystem {
     markersWritten.push_back(marker);
   }
   void DeleteCrashMarker() override { markerPresent = false; }
-  int32_t ReadFileHead(const char* path, uint8_t* buffer, int32_t size) override {
-    auto it = disk.find(path);
-    if (it == disk.end()) return -1;
-    const int32_t n = std::min<int32_t>(size, static_cast<int32_t>(it->second.size()));
-    std::memcpy(buffer, it->second.data(), n);
-    return n;
-  }
   bool CanOpenForReading(const char* path) override { return disk.count(path) && !unreadable.count(path); }
   bool FileExists(const char* path) override { return disk.count(path) != 0; }
   bool DeleteFile(const char* path) override { return disk.erase(path) != 0; }
