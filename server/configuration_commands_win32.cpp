@@ -10,6 +10,7 @@
 #include "server/program_services_win32.h"
 #include "server/program_shell_win32.h"
 #include "server/stand_ins_win32.h"
+#include "server/upper_layer_hooks_win32.h"
 #include "server/tab_layout.h"
 #include "server/working_configuration.h"
 
@@ -105,7 +106,7 @@ void OnSaveConfigurationAs(HWND window) {
 bool IsConfigurationCommandRunning() { return g_commandRunning; }
 
 int RunFirstStart(HWND window) {
-  const int outcome = RunFirstStartWizardStandIn(window);
+  const int outcome = GetUpperLayerHooks().runFirstStartWizard(window);
   if (outcome == kFirstStartCompleted) {
     SendMessageA(window, WM_COMMAND, kConfigurationPageButton, 0);
   } else if (outcome == kFirstStartCancelled) {

@@ -32,6 +32,7 @@
 #include "server/shell_history_lines.h"
 #include "server/single_instance_win32.h"
 #include "server/stand_ins_win32.h"
+#include "server/upper_layer_hooks_win32.h"
 #include "server/window_classes_win32.h"
 #include "server/working_configuration.h"
 
@@ -191,6 +192,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
 
   CreateProgramFonts();
   LoadStartupStrings();
+  InstallUpperLayers();
   RegisterWindowClasses(instance);
   InstallStatusWindowEventSink();
   if (!shell.restarted) ShowStartupLogo(instance);

@@ -10,6 +10,7 @@
 #include "server/static_text_win32.h"
 #include "server/statistics_page_win32.h"
 #include "server/tab_layout.h"
+#include "server/upper_layer_hooks_win32.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ struct WindowClassEntry {
   int windowBytes;  // per-window state of the class's own procedure
 };
 
-// Classes whose procedures are not built yet run StandInWindowProc.
+// The setup classes (procedure null here) take theirs from the upper-layer hooks.
 const WindowClassEntry kWindowClasses[] = {
     {kMainWindowClass, MainWndProc, kLightGreyStock, kProgramIcon, true, 0},
     {"MyProgressClass", ProgressBarWndProc, kBlackStock, kApplicationIcon, false, kProgressBarWindowBytes},
-    {"MySetupClass", StandInWindowProc, kDarkBrush, kNoIcon, false, 0},
-    {"MyConvSetup1Class", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
-    {"MyConvSetup3Class", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
-    {"MyFileMgrSetupClass", StandInWindowProc, kNullBrush, kNoIcon, false, 0},
+    {"MySetupClass", nullptr, kDarkBrush, kNoIcon, false, 0},
+    {"MyConvSetup1Class", nullptr, kNullBrush, kNoIcon, false, 0},
+    {"MyConvSetup3Class", nullptr, kNullBrush, kNoIcon, false, 0},
+    {"MyFileMgrSetupClass", nullptr, kNullBrush, kNoIcon, false, 0},
     {"MyActivityClass", ActivityPageWndProc, kActivityBrush, kNoIcon, false, kActivityPageWindowBytes},
     {"MyStatsClass", StatisticsPageWndProc, kDarkBrush, kNoIcon, false, 0},
     {kLogoClassName, LogoWndProc, kGreyStock, kNoIcon, false, 0},
@@ -69,10 +70,18 @@ HICON IconFor(HINSTANCE instance, ClassIcon icon) {
   return nullptr;
 }
 
+WNDPROC HookedProcedure(const char* name) {
+  const UpperLayerHooks& hooks = GetUpperLayerHooks();
+  if (!lstrcmpA(name, "MySetupClass")) return hooks.setupWindowProc;
+  if (!lstrcmpA(name, "MyConvSetup1Class")) return hooks.channelPanelProc;
+  if (!lstrcmpA(name, "MyConvSetup3Class")) return hooks.errorFolderPanelProc;
+  return hooks.filePurgePanelProc;
+}
+
 bool Register(HINSTANCE instance, const WindowClassEntry& entry) {
   WNDCLASSA wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = entry.procedure;
+  wc.lpfnWndProc = entry.procedure ? entry.procedure : HookedProcedure(entry.name);
   wc.cbWndExtra = entry.windowBytes;
   wc.hInstance = instance;
   wc.hIcon = IconFor(instance, entry.icon);

@@ -113,7 +113,7 @@ TEST_F(ProgramIni, FirstStartWritesEveryTextAndSecondStartLeavesTheFileAsItWas) 
   const IniSection* menu = FindSection(sections, "MENUSTRINGS");
   const IniSection* folders = FindSection(sections, "DIRECTORIES");
   ASSERT_TRUE(texts && menu && folders);
-  EXPECT_EQ(texts->second.size(), 702u);
+  EXPECT_EQ(texts->second.size(), 706u);
   EXPECT_EQ(menu->second.size(), 7u);
   EXPECT_EQ(folders->second.size(), 3u);
   EXPECT_EQ(texts->second.front().first, "IDS_CONVCONF");

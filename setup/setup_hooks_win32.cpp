@@ -1,0 +1,7 @@
+// Binds the setup windows into the program shell.
+#include "server/upper_layer_hooks_win32.h"
+
+void InstallUpperLayers() {
+  UpperLayerHooks hooks = GetUpperLayerHooks();
+  SetUpperLayerHooks(hooks);
+}
