@@ -31,7 +31,9 @@ TEST(NumberEntry, ReadsWholeNumbersInRangeOnly) {
   for (const NumberCase& c : cases) {
     int64_t value = -1;
     EXPECT_EQ(ParseNumberEntry(c.text, c.minimum, c.maximum, &value), c.verdict) << '"' << c.text << '"';
-    if (c.verdict == NumberEntry::kValid) EXPECT_EQ(value, c.value) << c.text;
+    if (c.verdict == NumberEntry::kValid) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
