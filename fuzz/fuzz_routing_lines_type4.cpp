@@ -22,17 +22,6 @@ void Edit(FolderSeriesForm* form, const uint8_t*& p, const uint8_t* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  routing_fuzz::RoundTrip<FolderSeriesRouting, FolderSeriesForm>(data, size, ReadFolderSeriesForm, WriteFolderSeriesForm, Same);
-  // Edits through the form read back as made.
-  static FolderSeriesRouting block;
-  routing_fuzz::ShapeBlock(data, size / 2, &block);
-  FolderSeriesForm form{};
-  ReadFolderSeriesForm(block, &form);
-  const uint8_t* p = data + size / 2;
-  Edit(&form, p, data + size);
-  WriteFolderSeriesForm(form, &block);
-  FolderSeriesForm back{};
-  ReadFolderSeriesForm(block, &back);
-  if (!Same(form, back)) std::abort();
+  routing_fuzz::FormTarget<FolderSeriesRouting, FolderSeriesForm>(data, size, ReadFolderSeriesForm, WriteFolderSeriesForm, Same, Edit);
   return 0;
 }

@@ -21,17 +21,6 @@ void Edit(QualityForm* form, const uint8_t*& p, const uint8_t* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  routing_fuzz::RoundTrip<QualityRouting, QualityForm>(data, size, ReadQualityForm, WriteQualityForm, Same);
-  // Edits through the form read back as made.
-  static QualityRouting block;
-  routing_fuzz::ShapeBlock(data, size / 2, &block);
-  QualityForm form{};
-  ReadQualityForm(block, &form);
-  const uint8_t* p = data + size / 2;
-  Edit(&form, p, data + size);
-  WriteQualityForm(form, &block);
-  QualityForm back{};
-  ReadQualityForm(block, &back);
-  if (!Same(form, back)) std::abort();
+  routing_fuzz::FormTarget<QualityRouting, QualityForm>(data, size, ReadQualityForm, WriteQualityForm, Same, Edit);
   return 0;
 }

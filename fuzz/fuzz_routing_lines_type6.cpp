@@ -38,17 +38,6 @@ void Edit(SizeForm* form, const uint8_t*& p, const uint8_t* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  routing_fuzz::RoundTrip<SizeRouting, SizeForm>(data, size, ReadSizeForm, WriteSizeForm, Same);
-  // Edits through the form read back as made.
-  static SizeRouting block;
-  routing_fuzz::ShapeBlock(data, size / 2, &block);
-  SizeForm form{};
-  ReadSizeForm(block, &form);
-  const uint8_t* p = data + size / 2;
-  Edit(&form, p, data + size);
-  WriteSizeForm(form, &block);
-  SizeForm back{};
-  ReadSizeForm(block, &back);
-  if (!Same(form, back)) std::abort();
+  routing_fuzz::FormTarget<SizeRouting, SizeForm>(data, size, ReadSizeForm, WriteSizeForm, Same, Edit);
   return 0;
 }

@@ -1,41 +1,9 @@
 // The routing rule data of the colour type through its setup page's lines and back.
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include "fuzz/routing_lines_fuzz.h"
 
-namespace {
-
-struct Folders {
-  std::vector<std::string> folders;
-};
-bool Read(const ColourTypeRouting& block, Folders* form) {
-  form->folders = ReadColourFolders(block);
-  return true;
-}
-void Write(const Folders& form, ColourTypeRouting* block) { WriteFixedFolders(form.folders, block->folders, 4); }
-bool Same(const Folders& a, const Folders& b) { return a.folders == b.folders; }
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  routing_fuzz::RoundTrip<ColourTypeRouting, Folders>(data, size, Read, Write, Same);
-  static ColourTypeRouting block;
-  routing_fuzz::ShapeBlock(data, size / 2, &block);
-  Folders form;
-  Read(block, &form);
-  const uint8_t* p = data + size / 2;
-  for (std::string& folder : form.folders) {
-    if (p >= data + size) break;
-    folder = routing_fuzz::TakeText(p, data + size, kRoutingFolderChars);
-    
-  }
-  Write(form, &block);
-  Folders back;
-  Read(block, &back);
-  if (!Same(form, back)) std::abort();
+  routing_fuzz::FixedFoldersTarget<ColourTypeRouting>(data, size, ReadColourFolders, 4, false);
   return 0;
 }

@@ -21,17 +21,6 @@ void Edit(TextSearchForm* form, const uint8_t*& p, const uint8_t* end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  routing_fuzz::RoundTrip<TextSearchRouting, TextSearchForm>(data, size, ReadTextSearchForm, WriteTextSearchForm, Same);
-  // Edits through the form read back as made.
-  static TextSearchRouting block;
-  routing_fuzz::ShapeBlock(data, size / 2, &block);
-  TextSearchForm form{};
-  ReadTextSearchForm(block, &form);
-  const uint8_t* p = data + size / 2;
-  Edit(&form, p, data + size);
-  WriteTextSearchForm(form, &block);
-  TextSearchForm back{};
-  ReadTextSearchForm(block, &back);
-  if (!Same(form, back)) std::abort();
+  routing_fuzz::FormTarget<TextSearchRouting, TextSearchForm>(data, size, ReadTextSearchForm, WriteTextSearchForm, Same, Edit);
   return 0;
 }

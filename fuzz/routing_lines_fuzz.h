@@ -84,4 +84,49 @@ void RoundTrip(const uint8_t* data, size_t size, Read read, Write write, Same sa
   if (!SameBytes(again, block)) std::abort();
 }
 
+// A whole target: the round trip, then edits made through the form (by `edit`) must
+// read back as made.
+template <typename Block, typename Form, typename Read, typename Write, typename Same, typename Edit>
+void FormTarget(const uint8_t* data, size_t size, Read read, Write write, Same same, Edit edit) {
+  RoundTrip<Block, Form>(data, size, read, write, same);
+  static Block block;
+  ShapeBlock(data, size / 2, &block);
+  Form form{};
+  read(block, &form);
+  const uint8_t* p = data + size / 2;
+  edit(&form, p, data + size);
+  write(form, &block);
+  Form back{};
+  read(block, &back);
+  if (!same(form, back)) std::abort();
+}
+
+// The fixed lines of types 2, 3 and 7: one folder per line.
+struct FixedFolders {
+  std::vector<std::string> folders;
+};
+inline bool SameFolders(const FixedFolders& a, const FixedFolders& b) { return a.folders == b.folders; }
+template <typename Block>
+void FixedFoldersTarget(const uint8_t* data, size_t size, std::vector<std::string> (*folders)(const Block&),
+                        int slots, bool daysShowTheirNumber) {
+  const auto read = [folders, slots, daysShowTheirNumber](const Block& block, FixedFolders* form) {
+    form->folders = folders(block);
+    if (!daysShowTheirNumber) return true;
+    for (int i = 0; i < slots; ++i)  // a day without folder is shown and stored as its number
+      if (!block.folders[i][0]) return false;
+    return true;
+  };
+  const auto write = [slots](const FixedFolders& form, Block* block) {
+    WriteFixedFolders(form.folders, block->folders, slots);
+  };
+  const auto edit = [daysShowTheirNumber](FixedFolders* form, const uint8_t*& p, const uint8_t* end) {
+    for (std::string& folder : form->folders) {
+      if (p >= end) break;
+      folder = TakeText(p, end, kRoutingFolderChars);
+      if (daysShowTheirNumber && folder.empty()) folder = "d";
+    }
+  };
+  FormTarget<Block, FixedFolders>(data, size, read, write, SameFolders, edit);
+}
+
 }  // namespace routing_fuzz

@@ -579,4 +579,22 @@ TEST_F(ChannelOptionsSheet, FolderChooserShowsOnlyForTheOutputFolderChoice) {
   EXPECT_STREQ(reinterpret_cast<char*>(copy_.routing[4] + 85), "F:\\Next");  // kept: not the folder choice
 }
 
+TEST_F(ChannelOptionsSheet, GeneralPageTabsInTableOrder) {
+  copy_.record.addArchiveData = 1;
+  copy_.record.smallFilesToErrorFolder = 1;
+  std::vector<int> order;
+  const int result = RunSheet(&copy_, {WaitSheet(), Do([&order] {
+                                         HWND page = CurrentPage();
+                                         HWND first = GetDlgItem(page, 1033);
+                                         HWND item = first;
+                                         do {
+                                           order.push_back(GetDlgCtrlID(item));
+                                           item = GetNextDlgTabItem(page, item, FALSE);
+                                         } while (item && item != first && order.size() < 40);
+                                       }),
+                                       Press(PSBTN_CANCEL)});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(order, (std::vector<int>{1033, 1034, 1036, 1061, 1007, 1362, 1363, 1082, 1062, 1008, 1035, 1037, 1038}));
+}
+
 }  // namespace
