@@ -5,7 +5,6 @@
 #include <prsht.h>
 
 #include <cstring>
-#include <memory>
 
 #include "base/channel_record.h"
 #include "base/language_strings.h"
@@ -107,8 +106,10 @@ INT_PTR RunChannelOptionsSheet(HWND owner) {
 int EditChannelOptions(HWND owner, ChannelCopy* copy) {
   if (!copy) return 0;
   ChannelRecord& record = copy->record;
-  // Cancel leaves the copy exactly as it came, whatever the pages wrote on closing.
-  std::unique_ptr<ChannelRecord> before(new ChannelRecord(record));
+  // Cancel leaves the copy exactly as it came, whatever the pages wrote on closing
+  // (the sheet is modal: one is open at a time).
+  static ChannelRecord before;
+  before = record;
   SetEditedChannel(copy);
   ResetRoutingWorkAreas();
   const int32_t type = record.routingType;
@@ -118,7 +119,7 @@ int EditChannelOptions(HWND owner, ChannelCopy* copy) {
   const INT_PTR result = RunChannelOptionsSheet(owner);
   SetEditedChannel(nullptr);
   if (result <= 0) {
-    record = *before;
+    record = before;
     return 0;
   }
   ReleaseChannelCopy(copy);

@@ -366,9 +366,9 @@ bool PrefixCommand(HWND page, WPARAM wParam) {
       EnablePrefixControls(page);
       UpdateButtons();
       return true;
-    case 1184:
-    case 1185:
-    case 1186:
+    case kPrefixEdit1:
+    case kPrefixEdit1 + 1:
+    case kPrefixEdit1 + 2:
       if (HIWORD(wParam) == EN_CHANGE) UpdateButtons();
       return true;
     default:

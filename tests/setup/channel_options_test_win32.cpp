@@ -597,4 +597,43 @@ TEST_F(ChannelOptionsSheet, GeneralPageTabsInTableOrder) {
   EXPECT_EQ(order, (std::vector<int>{1033, 1034, 1036, 1061, 1007, 1362, 1363, 1082, 1062, 1008, 1035, 1037, 1038}));
 }
 
+TEST_F(ChannelOptionsSheet, FileNameExtensionsAndRoutingEditsStayInTheirFields) {
+  std::strcpy(copy_.record.namePrefixes[1], "rgb_");
+  copy_.record.fileFlags |= 1 << 3;  // object name to file name
+  const std::vector<uint8_t> before = RecordBytes();
+  const int result = RunSheet(&copy_, {WaitSheet(), GoToPage(307), Do([] {
+                                         SetText(1065, "64");
+                                         Choose(1356, 3);  // file name to object name
+                                         Click(1308);
+                                         Click(1314);
+                                         SetText(1312, "12");
+                                       }),
+                                       GoToPage(178), Do([] {
+                                         SetText(1063, "jpeg");
+                                         Click(1090);  // set default: jpg again, prefixes empty
+                                         SetText(1035, "_bw");
+                                       }),
+                                       GoToPage(107), Do([] {
+                                         Click(1179);
+                                         Choose(1180, 8);
+                                         SetText(1343, "flood");
+                                       }),
+                                       Press(PSBTN_OK)});
+  EXPECT_GT(result, 0);
+  EXPECT_TRUE(ChangedOutside(before, {kFileNameFields, kExtensionFields, kRoutingFields}).empty());
+  EXPECT_EQ(I32(copy_, 2172), 64);
+  EXPECT_EQ(I32(copy_, 3880) & 0x1C, 1 << 4);
+  EXPECT_EQ(I32(copy_, 3880) & (1 << 9), 1 << 9);
+  EXPECT_EQ(I32(copy_, 9564), 1);
+  EXPECT_EQ(I32(copy_, 9568), 1);
+  EXPECT_EQ(Bytes(copy_)[9572], 12);
+  EXPECT_STREQ(reinterpret_cast<char*>(Bytes(copy_) + 9146), "jpg");
+  EXPECT_STREQ(reinterpret_cast<char*>(Bytes(copy_) + 9236), "");
+  EXPECT_STREQ(reinterpret_cast<char*>(Bytes(copy_) + 9266), "_bw");
+  EXPECT_EQ(I32(copy_, 15932), 1);
+  EXPECT_EQ(I32(copy_, 15936), 8);
+  ASSERT_NE(copy_.routing[8], nullptr);
+  EXPECT_STREQ(reinterpret_cast<char*>(copy_.routing[8] + 130), "flood");
+}
+
 }  // namespace
