@@ -4,7 +4,6 @@
 #include "setup/profile_combo_win32.h"
 #include "setup/setup_dialogs_win32.h"
 
-int EditChannelOptions(HWND, ChannelCopy*) { return 0; }
 int EditFileFormatOptions(HWND, ChannelCopy*) { return 0; }
 int RunImageOptionsForChannel(HWND, ChannelCopy*) { return 0; }
 void RunNewChannelWizard(HWND) {}

@@ -1,0 +1,9 @@
+// The routing rule data of the weekday type through its setup page's lines and back.
+#include <cstdint>
+
+#include "fuzz/routing_lines_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  routing_fuzz::FixedFoldersTarget<DateRouting>(data, size, ReadWeekdayFolders, 31, false);
+  return 0;
+}
