@@ -193,6 +193,19 @@ TEST(CharSubstitution, ReplacementStringsAreAddedDeletedAndClearedWithinThreeCha
   EXPECT_EQ(channel.Preset(), 1);  // the substitution presets leave 3520 alone
 }
 
+TEST(CharTranslation, TabOrderFollowsTheControlList) {
+  MappedChannel channel(1);
+  std::vector<int> order;
+  DialogDriver driver("Character Map", [&](HWND dialog) {
+    SetDlgItemTextA(dialog, kCodeEdit, "A");  // enables "Add"
+    EnableWindow(GetDlgItem(dialog, kDelete), TRUE);
+    order = TabOrder(dialog);
+    SendControlCommand(dialog, kCancel, BN_CLICKED);
+  });
+  EditCharTranslation(nullptr, "Character Map", &channel.copy);
+  EXPECT_EQ(order, (std::vector<int>{kPresetList, kCodeEdit, kValueEdit, kLineList, kAdd, kDelete, kOk, kCancel}));
+}
+
 TEST(CharSubstitution, CancelRestoresTheSlots) {
   MappedChannel channel(1);
   std::memcpy(reinterpret_cast<uint8_t*>(&channel.copy.record) + 2432 + 4 * 'B', "bee", 4);

@@ -112,3 +112,15 @@ inline void ChooseListItem(HWND dialog, int id, int index) {
 }
 
 inline void ClickButton(HWND dialog, int id) { SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0); }
+
+// The ids of the dialog's tab stops in order, from the first.
+inline std::vector<int> TabOrder(HWND dialog) {
+  std::vector<int> ids;
+  HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  for (HWND item = first; item && ids.size() < 64;) {
+    ids.push_back(GetDlgCtrlID(item));
+    item = GetNextDlgTabItem(dialog, item, FALSE);
+    if (item == first) break;
+  }
+  return ids;
+}

@@ -391,6 +391,31 @@ TEST_F(FormatSheet, ProofProfileListFollowsTheProofCheckAndItsItemRules) {
   EXPECT_EQ(channel.Int(8324), 1);
 }
 
+TEST_F(FormatSheet, TabOrderFollowsTheControlTables) {
+  std::vector<int> eps, tiff, qdl;
+  DialogDriver driver(kSheetTitle, [&](HWND sheet) {
+    HWND page = ShowPage(sheet, kEpsPage);
+    Sleep(300);  // the title check boxes are shown by a timer
+    SendMessageA(page, WM_NULL, 0, 0);
+    SetChecked(page, 1032, true);
+    SetChecked(page, 1095, true);
+    eps = TabOrder(page);
+    page = ShowPage(sheet, kTiffPage);
+    SetChecked(page, 1302, true);
+    tiff = TabOrder(page);
+    page = ShowPage(sheet, kQdlPage);
+    SetChecked(page, 1052, true);
+    qdl = TabOrder(page);
+    PressCancel(sheet);
+  });
+  EditFileFormatOptions(nullptr, &channel.copy);
+  ASSERT_TRUE(driver.found());
+  EXPECT_EQ(eps, (std::vector<int>{1032, 1027, 1028, 1007, 1010, 1008, 1012, 1011, 1013, 1016, 1017, 1031, 1009, 1095,
+                                   1101, 1102, 1136, 1097, 1103}));
+  EXPECT_EQ(tiff, (std::vector<int>{1301, 1305, 1302, 1303, 1306, 1307, 1308}));
+  EXPECT_EQ(qdl, (std::vector<int>{1353, 1052, 1230, 1228, 1229}));
+}
+
 TEST_F(FormatSheet, TheNewShellUsesDialog175WithAnOwnerDrawnProfileList) {
   Shell().shellGeneration = 2;
   LONG_PTR style = 0;
