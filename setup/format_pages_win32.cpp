@@ -27,12 +27,29 @@ constexpr DWORD kUdsArrowKeys = 0x0020;
 
 ChannelRecord& Record() { return EditedChannel()->record; }
 
-// Answers PSN_APPLY by writing the page; other notifications go their default way.
-INT_PTR ApplyOnNotify(HWND page, LPARAM lParam, void (*write)(HWND)) {
-  if (reinterpret_cast<const NMHDR*>(lParam)->code != PSN_APPLY) return FALSE;
-  write(page);
-  SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-  return TRUE;
+// What a page does: fill its controls when it opens, answer its buttons and lists,
+// write its fields at OK (PSN_APPLY).
+struct PageHandlers {
+  void (*open)(HWND page);
+  void (*command)(HWND page, int id, int code);  // null: no commands
+  void (*write)(HWND page);
+};
+
+INT_PTR HandlePageMessage(const PageHandlers& handlers, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      handlers.open(page);
+      return TRUE;
+    case WM_COMMAND:
+      if (handlers.command) handlers.command(page, LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->code != PSN_APPLY) return FALSE;
+      handlers.write(page);
+      SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+      return TRUE;
+  }
+  return FALSE;
 }
 
 // A path text of the page, read whole (a longer text than a field holds is not taken).
@@ -218,65 +235,44 @@ void WriteQdlPageControls(HWND page) {
   WriteQdlPage(state, &Record());
 }
 
+void OnJpegCommand(HWND page, int id, int code) {
+  if (id != kSetDefault || code != BN_CLICKED) return;
+  JpegPageState state;
+  SetJpegDefaults(&state);
+  ShowJpegState(page, state);
+}
+
+void OnTiffCommand(HWND page, int id, int code) {
+  if (code != BN_CLICKED) return;
+  if (id == kStoreIcc) EnableControls(page, kTiffProfileControls, 2, IsChecked(page, kStoreIcc));
+  if (id == kSelectProfile) OnSelectIccProfile(page);
+}
+
+void OnQdlCommand(HWND page, int id, int code) {
+  if (code != BN_CLICKED) return;
+  if (id == kUseTemplate) EnableControls(page, kTemplateControls, 4, IsChecked(page, kUseTemplate));
+  if (id == kSelectTemplate) OnSelectTemplate(page);
+}
+
+const PageHandlers kJpegPage = {OnInitJpegPage, OnJpegCommand, WriteJpegPageControls};
+const PageHandlers kTiffPage = {OnInitTiffPage, OnTiffCommand, WriteTiffPageControls};
+const PageHandlers kInputPage = {OnInitInputPage, nullptr, WriteInputPageControls};
+const PageHandlers kQdlPage = {OnInitQdlPage, OnQdlCommand, WriteQdlPageControls};
+
 }  // namespace
 
 INT_PTR CALLBACK JpegOptionsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      OnInitJpegPage(page);
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == kSetDefault && HIWORD(wParam) == BN_CLICKED) {
-        JpegPageState state;
-        SetJpegDefaults(&state);
-        ShowJpegState(page, state);
-      }
-      return TRUE;
-    case WM_NOTIFY:
-      return ApplyOnNotify(page, lParam, WriteJpegPageControls);
-  }
-  return FALSE;
+  return HandlePageMessage(kJpegPage, page, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK TiffOptionsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      OnInitTiffPage(page);
-      return TRUE;
-    case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-      if (LOWORD(wParam) == kStoreIcc) EnableControls(page, kTiffProfileControls, 2, IsChecked(page, kStoreIcc));
-      if (LOWORD(wParam) == kSelectProfile) OnSelectIccProfile(page);
-      return TRUE;
-    case WM_NOTIFY:
-      return ApplyOnNotify(page, lParam, WriteTiffPageControls);
-  }
-  return FALSE;
+  return HandlePageMessage(kTiffPage, page, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK InputFormatsPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      OnInitInputPage(page);
-      return TRUE;
-    case WM_NOTIFY:
-      return ApplyOnNotify(page, lParam, WriteInputPageControls);
-  }
-  return FALSE;
+INT_PTR CALLBACK InputFormatsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HandlePageMessage(kInputPage, page, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK QdlOptionsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      OnInitQdlPage(page);
-      return TRUE;
-    case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) return TRUE;
-      if (LOWORD(wParam) == kUseTemplate) EnableControls(page, kTemplateControls, 4, IsChecked(page, kUseTemplate));
-      if (LOWORD(wParam) == kSelectTemplate) OnSelectTemplate(page);
-      return TRUE;
-    case WM_NOTIFY:
-      return ApplyOnNotify(page, lParam, WriteQdlPageControls);
-  }
-  return FALSE;
+  return HandlePageMessage(kQdlPage, page, message, wParam, lParam);
 }
