@@ -120,8 +120,8 @@ void OnPresetChosen(HWND dialog, CharMappingState* state) {
   const int preset = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
   ChannelRecord& record = state->copy->record;
   if (preset <= kCustomPreset) {
-    EnableWindow(GetDlgItem(dialog, kCodeEdit), TRUE);
-    EnableWindow(GetDlgItem(dialog, kValueEdit), TRUE);
+    const int entryControls[] = {kCodeEdit, kValueEdit, kAddButton, kDeleteButton};
+    for (int id : entryControls) EnableWindow(GetDlgItem(dialog, id), TRUE);
     return;
   }
   uint8_t work[256];

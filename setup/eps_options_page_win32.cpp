@@ -303,12 +303,6 @@ INT_PTR CALLBACK EpsOptionsPageProc(HWND page, UINT message, WPARAM wParam, LPAR
     case WM_CTLCOLORSTATIC:
       FitTitleCheck(reinterpret_cast<HWND>(lParam));
       return FALSE;
-    case WM_MEASUREITEM: {
-      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (measure->CtlID != kProofProfile) return FALSE;
-      if (measure->itemHeight > 3) measure->itemHeight -= 3;
-      return TRUE;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID != kProofProfile) return FALSE;
