@@ -289,6 +289,31 @@ TEST_F(FormatSheet, TiffFlagsAreRebuiltFromTheThreeChecks) {
   EXPECT_EQ(channel.Int(8688), 0);
 }
 
+TEST_F(FormatSheet, SelectProfileOpensTheIccPickerAndItsCancelKeepsThePath) {
+  std::strcpy(reinterpret_cast<char*>(channel.Bytes() + 8692), "C:\\Profiles\\scanner.icc");
+  channel.SetInt(8688, 1);
+  bool pickerShown = false;
+  std::string shownAfter;
+  DialogDriver driver(kSheetTitle, [&](HWND sheet) {
+    HWND page = ShowPage(sheet, kTiffPage);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(1303, BN_CLICKED), 0);
+    HWND picker = WaitForWindow("#32770", "Select ICC Profile", 30000);
+    pickerShown = picker != nullptr;
+    if (picker) {
+      ShootWindow(picker, "setup_format_tiff_icc_picker");
+      PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+      for (int i = 0; i < 50 && IsWindow(picker); ++i) Sleep(100);
+    }
+    SendMessageA(page, WM_NULL, 0, 0);
+    shownAfter = DialogItemText(page, 1304);
+    PressOk(sheet);
+  });
+  EXPECT_EQ(EditFileFormatOptions(nullptr, &channel.copy), 1);
+  EXPECT_TRUE(pickerShown);
+  EXPECT_EQ(shownAfter, "C:\\Profiles\\scanner.icc");
+  EXPECT_EQ(channel.Text(8692), "C:\\Profiles\\scanner.icc");
+}
+
 // The old-style open dialog of the template button: a typed path, then OK.
 void AnswerTemplateDialog(const std::string& path) {
   HWND dialog = WaitForWindow("#32770", "Select Template", 30000);
