@@ -4,15 +4,9 @@
 #include "setup/profile_combo_win32.h"
 #include "setup/setup_dialogs_win32.h"
 
-int EditFileFormatOptions(HWND, ChannelCopy*) { return 0; }
 int RunImageOptionsForChannel(HWND, ChannelCopy*) { return 0; }
 void RunNewChannelWizard(HWND) {}
 int RunSetupWizard(HWND) { return 0; }
-int PromptText(HWND, const char*, const char*, char*) { return 0; }
-int AskYesNo(HWND, const char*, const char*) { return 0; }
-int AskYesNoCancel(HWND, const char*, const char*) { return IDCANCEL; }
-int EditCharTranslation(HWND, const char*, ChannelCopy*) { return 0; }
-int EditCharSubstitution(HWND, const char*, ChannelCopy*) { return 0; }
 int SelectFolder(HWND, const char*, const char*, char* outFolder, size_t outBytes, int32_t*, int32_t*, int32_t*,
                  int32_t*) {
   if (outFolder && outBytes) outFolder[0] = '\0';
