@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t bytes[kPrinterDeviceModeBytes + kBandFontBytes + 1] = {};
-  std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
+  if (size) std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
   uint8_t* mode = bytes;
   uint8_t* font = bytes + kPrinterDeviceModeBytes;
   const int dpi = static_cast<int>(bytes[sizeof bytes - 1]) * 4 - 100;

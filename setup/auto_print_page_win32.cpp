@@ -3,7 +3,6 @@
 // edited channel when it opens and writes its fields when the sheet is closed with OK;
 // the printer and the margins are written by their own dialogs.
 #include <windows.h>
-#include <prsht.h>
 
 #include "base/channel_page_rules.h"
 #include "resources/channel_pages_ids.h"
@@ -192,6 +191,7 @@ bool CheckPrintPage(HWND page) {
 }  // namespace
 
 INT_PTR CALLBACK AutoPrintPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!EditedChannel()) return FALSE;  // a page only works on a sheet's channel copy
   switch (message) {
     case WM_INITDIALOG:
       FillPrintPage(page);
@@ -199,19 +199,8 @@ INT_PTR CALLBACK AutoPrintPageProc(HWND page, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnPrintCommand(page, LOWORD(wParam));
       return TRUE;
-    case WM_NOTIFY: {
-      const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->code == PSN_KILLACTIVE) {
-        if (CheckPrintPage(page)) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-      }
-      if (header->code == PSN_APPLY) {
-        WritePrintPage(page);
-        SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-      }
-      return FALSE;
-    }
+    case WM_NOTIFY:
+      return AnswerSheetNotify(page, lParam, CheckPrintPage, WritePrintPage);
     default:
       return FALSE;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <prsht.h>
 
 #include <string>
 
@@ -50,6 +51,22 @@ inline int ListSelection(HWND dialog, int id) {
 inline int ListSelectionOr(HWND dialog, int id, int keep) {
   const int selected = ListSelection(dialog, id);
   return selected >= 0 ? selected : keep;
+}
+
+// Answers the sheet's notifications to a page: PSN_KILLACTIVE runs `check` (null: the
+// page always lets go), PSN_APPLY runs `write`. FALSE for every other notification.
+inline INT_PTR AnswerSheetNotify(HWND page, LPARAM lParam, bool (*check)(HWND), void (*write)(HWND)) {
+  const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header->code == PSN_KILLACTIVE) {
+    if (!check || check(page)) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
+    return TRUE;
+  }
+  if (header->code == PSN_APPLY) {
+    write(page);
+    SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // merging of images with text files. It reads the edited channel when it opens and
 // writes its fields when the sheet is closed with OK.
 #include <windows.h>
-#include <prsht.h>
 
 #include <cstring>
 
@@ -183,6 +182,7 @@ bool CheckIptcPage(HWND page) { return CheckPageNameText(page, 1331, PageTitle()
 }  // namespace
 
 INT_PTR CALLBACK TextOptionsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!EditedChannel()) return FALSE;  // a page only works on a sheet's channel copy
   switch (message) {
     case WM_INITDIALOG:
       FillIptcPage(page);
@@ -190,19 +190,8 @@ INT_PTR CALLBACK TextOptionsPageProc(HWND page, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
       OnIptcCommand(page, LOWORD(wParam), HIWORD(wParam));
       return TRUE;
-    case WM_NOTIFY: {
-      const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->code == PSN_KILLACTIVE) {
-        if (CheckIptcPage(page)) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-      }
-      if (header->code == PSN_APPLY) {
-        WriteIptcPage(page);
-        SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-      }
-      return FALSE;
-    }
+    case WM_NOTIFY:
+      return AnswerSheetNotify(page, lParam, CheckIptcPage, WriteIptcPage);
     default:
       return FALSE;
   }

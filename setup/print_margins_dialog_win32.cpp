@@ -56,6 +56,10 @@ bool StoreMargins(HWND dialog) {
 }  // namespace
 
 INT_PTR CALLBACK PrintMarginsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (!EditedChannel()) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, 0);
+    return FALSE;
+  }
   switch (message) {
     case WM_INITDIALOG:
       FillMargins(dialog);

@@ -3,7 +3,6 @@
 // when it opens and writes its fields when the sheet is closed with OK; the font is
 // written by the font dialog.
 #include <windows.h>
-#include <prsht.h>
 
 #include "base/channel_page_rules.h"
 #include "resources/channel_pages_ids.h"
@@ -135,6 +134,7 @@ void OnTextBlockCommand(HWND page, int id) {
 }  // namespace
 
 INT_PTR CALLBACK CaptionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!EditedChannel()) return FALSE;  // a page only works on a sheet's channel copy
   switch (message) {
     case WM_INITDIALOG:
       FillTextBlockPage(page);
@@ -142,15 +142,8 @@ INT_PTR CALLBACK CaptionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnTextBlockCommand(page, LOWORD(wParam));
       return TRUE;
-    case WM_NOTIFY: {
-      const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->code == PSN_APPLY) {
-        WriteTextBlockPage(page);
-        SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-      }
-      return FALSE;
-    }
+    case WM_NOTIFY:
+      return AnswerSheetNotify(page, lParam, nullptr, WriteTextBlockPage);
     default:
       return FALSE;
   }
