@@ -708,4 +708,29 @@ TEST(TextBlockPage, ChecksRunTheirChoosersAndLongPathsAreRefused) {
   EXPECT_EQ(TextAt(c, 7468, 32), "Arial");
 }
 
+// ============================================================ The three pages together
+
+TEST(ChannelPages, CancelAfterEditingEveryPageLeavesTheCopy) {
+  Fakes fakes;
+  CopyHolder copy;
+  FillIptcFixture(copy.get());
+  SetI32(copy.get(), 7640, 1);
+  SetI32(copy.get(), 6656, 1);
+  const auto before = Snapshot(copy.get());
+  {
+    PageSheet sheet(copy.get(), kIptcPage);
+    Click(sheet.Page(), 1084);
+    SetItem(sheet.Page(), 1239, "9");
+    HWND print = sheet.Select(kPrintPage);
+    Click(print, 1249);
+    Click(print, 1241);
+    HWND band = sheet.Select(kTextBlockPage);
+    Click(band, 1073);
+    Click(band, 1046);
+    EXPECT_TRUE(sheet.Press(PSBTN_CANCEL));
+  }
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(Snapshot(copy.get()), before);
+}
+
 }  // namespace
