@@ -145,6 +145,19 @@ struct Fakes {
   }
 };
 
+// Every test runs with the fakes installed over a fresh channel copy.
+class ChannelPageTest : public ::testing::Test {
+ protected:
+  Fakes fakes;
+  CopyHolder copy;
+};
+using IptcPage = ChannelPageTest;
+using CategoryMap = ChannelPageTest;
+using AutoPrintPage = ChannelPageTest;
+using PageSetup = ChannelPageTest;
+using TextBlockPage = ChannelPageTest;
+using ChannelPages = ChannelPageTest;
+
 // ---- A modeless sheet holding the three pages.
 
 constexpr int kIptcPage = 0;
@@ -267,9 +280,7 @@ void FillIptcFixture(ChannelCopy* c) {
   SetText(c, 4196, 256, "C:\\Texts");
 }
 
-TEST(IptcPage, ShowsTheChannelAndOkStoresOnlyItsFields) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(IptcPage, ShowsTheChannelAndOkStoresOnlyItsFields) {
   FillIptcFixture(copy.get());
   const auto before = Snapshot(copy.get());
   {
@@ -312,9 +323,7 @@ TEST(IptcPage, ShowsTheChannelAndOkStoresOnlyItsFields) {
   ExpectChangesOnlyIn(before, copy.get(), kIptcSpans);
 }
 
-TEST(IptcPage, TypedReutersStoresRrrAndHidesTheTextExtension) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(IptcPage, TypedReutersStoresRrrAndHidesTheTextExtension) {
   SetText(copy.get(), 2165, 4, "jif");
   SetI32(copy.get(), 3908, 1);
   {
@@ -332,9 +341,7 @@ TEST(IptcPage, TypedReutersStoresRrrAndHidesTheTextExtension) {
   EXPECT_EQ(Item(again.Page(), 1089), "REUTERS");
 }
 
-TEST(IptcPage, CancelLeavesTheCopyAndLongOrBadEntriesAreRefused) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(IptcPage, CancelLeavesTheCopyAndLongOrBadEntriesAreRefused) {
   FillIptcFixture(copy.get());
   const auto before = Snapshot(copy.get());
   {
@@ -380,9 +387,7 @@ void SelectLine(HWND dialog, int index) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1018, LBN_SELCHANGE), reinterpret_cast<LPARAM>(ListOf(dialog)));
 }
 
-TEST(CategoryMap, AddReplaceDeleteAndOkReachTheChannel) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(CategoryMap, AddReplaceDeleteAndOkReachTheChannel) {
   FillCategories(copy.get(), 2);  // "0 = N", "1 = N"
   SetI32(copy.get(), 4472, 1);
   const auto before = Snapshot(copy.get());
@@ -432,9 +437,7 @@ TEST(CategoryMap, AddReplaceDeleteAndOkReachTheChannel) {
   ExpectChangesOnlyIn(before, copy.get(), kIptcSpans);
 }
 
-TEST(CategoryMap, CancelKeepsTheTablesAndAFullMapOffersNoAdd) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(CategoryMap, CancelKeepsTheTablesAndAFullMapOffersNoAdd) {
   FillCategories(copy.get(), 256);
   SetI32(copy.get(), 4472, 1);
   const auto before = Snapshot(copy.get());
@@ -460,9 +463,7 @@ TEST(CategoryMap, CancelKeepsTheTablesAndAFullMapOffersNoAdd) {
 
 // ============================================================ Auto Printing page
 
-TEST(AutoPrintPage, PrintingNeedsAPrinterAndTheSetupGetsAPlainDeviceMode) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(AutoPrintPage, PrintingNeedsAPrinterAndTheSetupGetsAPlainDeviceMode) {
   std::memset(Bytes(copy.get()) + 7944, 0, 156);
   SetI32(copy.get(), 7640, 0);
   Bytes(copy.get())[7944 + 36] = 0x44;  // a stored size and driver data that are not the platform's
@@ -488,9 +489,7 @@ TEST(AutoPrintPage, PrintingNeedsAPrinterAndTheSetupGetsAPlainDeviceMode) {
   EXPECT_EQ(TextAt(copy.get(), 7944, 32), "Proofer");
 }
 
-TEST(AutoPrintPage, ModesAndResolutionFollowTheRulesAndOkStoresOnlyItsFields) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(AutoPrintPage, ModesAndResolutionFollowTheRulesAndOkStoresOnlyItsFields) {
   ChannelCopy* c = copy.get();
   SetI32(c, 7640, 1);
   SetI32(c, 7644, 0);
@@ -559,9 +558,7 @@ TEST(AutoPrintPage, ModesAndResolutionFollowTheRulesAndOkStoresOnlyItsFields) {
   ExpectChangesOnlyIn(before, c, kPrintSpans);
 }
 
-TEST(AutoPrintPage, ZeroResolutionIsSavedAs120) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(AutoPrintPage, ZeroResolutionIsSavedAs120) {
   SetF64(copy.get(), 7656, 0);
   SetI32(copy.get(), 7648, 1);
   {
@@ -572,9 +569,7 @@ TEST(AutoPrintPage, ZeroResolutionIsSavedAs120) {
   EXPECT_EQ(I32At(copy.get(), 7648), 1);
 }
 
-TEST(PageSetup, UnitRelabelsOnlyAndOkChecksTheMargins) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(PageSetup, UnitRelabelsOnlyAndOkChecksTheMargins) {
   ChannelCopy* c = copy.get();
   const double margins[4] = {0.25, 1.0, 2.5, 3.0};
   for (int i = 0; i < 4; ++i) SetF64(c, 8104 + 8 * i, margins[i]);
@@ -635,9 +630,7 @@ int ScreenDpi() {
   return dpi;
 }
 
-TEST(TextBlockPage, OffKeepsTheLogosAndOkStoresOnlyItsFields) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(TextBlockPage, OffKeepsTheLogosAndOkStoresOnlyItsFields) {
   ChannelCopy* c = copy.get();
   SetI32(c, 6656, 1);
   SetI32(c, 6660, 1);
@@ -676,9 +669,7 @@ TEST(TextBlockPage, OffKeepsTheLogosAndOkStoresOnlyItsFields) {
   ExpectChangesOnlyIn(before, c, kTextBlockSpans);
 }
 
-TEST(TextBlockPage, ChecksRunTheirChoosersAndLongPathsAreRefused) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(TextBlockPage, ChecksRunTheirChoosersAndLongPathsAreRefused) {
   ChannelCopy* c = copy.get();
   SetI32(c, 6656, 0);
   SetI32(c, 6920, 0);
@@ -710,9 +701,7 @@ TEST(TextBlockPage, ChecksRunTheirChoosersAndLongPathsAreRefused) {
 
 // ============================================================ The three pages together
 
-TEST(ChannelPages, CancelAfterEditingEveryPageLeavesTheCopy) {
-  Fakes fakes;
-  CopyHolder copy;
+TEST_F(ChannelPages, CancelAfterEditingEveryPageLeavesTheCopy) {
   FillIptcFixture(copy.get());
   SetI32(copy.get(), 7640, 1);
   SetI32(copy.get(), 6656, 1);
