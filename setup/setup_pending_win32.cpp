@@ -15,9 +15,6 @@ int SelectFolder(HWND, const char*, const char*, char* outFolder, size_t outByte
 void RegisterMacTypeCreator(const char*, const char*, const char*, const char*) {}
 void RegisterMacExtension(const char*, const char*) {}
 bool AreMacFileServicesPresent() { return false; }
-INT_PTR CALLBACK TextOptionsPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-INT_PTR CALLBACK AutoPrintPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-INT_PTR CALLBACK CaptionPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 void FillProfileCombo(HWND) {}
 void DrawProfileComboItem(const DRAWITEMSTRUCT*) {}
