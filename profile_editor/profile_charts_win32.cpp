@@ -85,11 +85,11 @@ void DrawInkBars(HDC dc, int left, int top, int right, int bottom, int c, int m,
     const int barLeft = g.barCentre[i] - w / 2;
     if (values[i] != 0) FillBox(dc, barLeft, y0 - height, barLeft + w, y0, kInkColours[i]);
     std::snprintf(text, sizeof text, "%i%c", values[i], '%');
-    TextInBox(dc, text, g.barCentre[i] - 2 * w, g.valueTop, g.barCentre[i] + 2 * w, g.valueTop + 2 * u, DT_CENTER);
+    TextInBox(dc, text, g.barCentre[i] - 2 * w, g.valueTop, g.barCentre[i] + 2 * w, g.valueTop + 2 * u, DT_CENTER | DT_VCENTER);
   }
   std::snprintf(text, sizeof text, "%s=%i%c", LanguageText(IDS_SUM), c + m + y + k,
                 '%');
-  TextInBox(dc, text, left + 4 * w, g.sumTop, left + 15 * w, g.sumTop + 2 * u, DT_CENTER);
+  TextInBox(dc, text, left + 4 * w, g.sumTop, left + 15 * w, g.sumTop + 2 * u, DT_CENTER | DT_VCENTER);
   SetTextColor(dc, oldText);
   SetBkMode(dc, oldMode);
 }
