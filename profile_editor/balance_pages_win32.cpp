@@ -125,6 +125,11 @@ void PaintBalancePage(HDC dc, const BalanceDesign& design, const BalancePageStat
   DrawPhotoshopNote(dc);
 }
 
+void PaintCurrentBalancePage(HDC dc) {
+  const int which = DesignOf(EditorPageIndex());
+  PaintBalancePage(dc, kDesigns[which], g_pages[which]);
+}
+
 void ScrollBalancePage(HWND page, const BalanceDesign& design, BalancePageState* state, WPARAM wParam, HWND bar) {
   const int i = FindSlider(state->sliders, 3, bar);
   if (i < 0) return;
@@ -138,6 +143,7 @@ LRESULT BalancePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
   const int which = DesignOf(EditorPageIndex());
   const BalanceDesign& design = kDesigns[which];
   BalancePageState* state = &g_pages[which];
+  if (PaintPageMessage(page, message, wParam, PaintCurrentBalancePage)) return 0;
   switch (message) {
     case WM_CREATE:
       CreateBalancePage(page, design, state);
@@ -145,16 +151,6 @@ LRESULT BalancePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       for (EditorSlider& slider : state->sliders) DestroySliderBrush(&slider);
       state->selector = nullptr;
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(page, &ps);
-      PaintBalancePage(dc, design, *state);
-      EndPaint(page, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintBalancePage(reinterpret_cast<HDC>(wParam), design, *state);
       return 0;
     case WM_VSCROLL:
       ScrollBalancePage(page, design, state, wParam, reinterpret_cast<HWND>(lParam));

@@ -141,6 +141,19 @@ int FindSlider(const EditorSlider* sliders, int count, HWND bar) {
   return -1;
 }
 
+bool PaintPageMessage(HWND page, UINT message, WPARAM wParam, void (*paint)(HDC dc)) {
+  if (message == WM_PRINTCLIENT) {
+    paint(reinterpret_cast<HDC>(wParam));
+    return true;
+  }
+  if (message != WM_PAINT) return false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(page, &ps);
+  paint(dc);
+  EndPaint(page, &ps);
+  return true;
+}
+
 void RepaintArea(HWND page, const RECT& area) { InvalidateRect(page, &area, FALSE); }
 
 bool EditedProfileIsStandard() {

@@ -88,6 +88,10 @@ bool StepEditorSlider(const EditorSlider& slider, WPARAM wParam, int value, int*
 // The index of the slider whose bar is `bar`, or -1.
 int FindSlider(const EditorSlider* sliders, int count, HWND bar);
 
+// WM_PAINT and WM_PRINTCLIENT (whose DC is in wParam): `paint` draws the page. True when
+// the message was one of them.
+bool PaintPageMessage(HWND page, UINT message, WPARAM wParam, void (*paint)(HDC dc));
+
 // Repaints part of a page without erasing it first.
 void RepaintArea(HWND page, const RECT& area);
 

@@ -78,6 +78,7 @@ void ScrollInksPage(HWND page, WPARAM wParam, HWND bar) {
 }  // namespace
 
 LRESULT CALLBACK PrintingInksPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PaintPageMessage(page, message, wParam, PaintInksPage)) return 0;
   switch (message) {
     case WM_CREATE:
       CreateInksPage(page);
@@ -87,16 +88,6 @@ LRESULT CALLBACK PrintingInksPageProc(HWND page, UINT message, WPARAM wParam, LP
       if (g_inks.panelBrush) DeleteObject(g_inks.panelBrush);
       g_inks.panelBrush = nullptr;
       g_inks.selector = nullptr;
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(page, &ps);
-      PaintInksPage(dc);
-      EndPaint(page, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintInksPage(reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_VSCROLL:
       ScrollInksPage(page, wParam, reinterpret_cast<HWND>(lParam));

@@ -70,22 +70,13 @@ void ScrollSamplePage(HWND page, WPARAM wParam, HWND bar) {
 }  // namespace
 
 LRESULT CALLBACK SampleColorPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PaintPageMessage(page, message, wParam, PaintSamplePage)) return 0;
   switch (message) {
     case WM_CREATE:
       CreateSamplePage(page);
       return TRUE;
     case WM_DESTROY:
       for (EditorSlider& slider : g_sample.sliders) DestroySliderBrush(&slider);
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(page, &ps);
-      PaintSamplePage(dc);
-      EndPaint(page, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintSamplePage(reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_VSCROLL:
       ScrollSamplePage(page, wParam, reinterpret_cast<HWND>(lParam));

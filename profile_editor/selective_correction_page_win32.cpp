@@ -93,6 +93,7 @@ void ChooseRange() {
 }  // namespace
 
 LRESULT CALLBACK SelectiveCorrectionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PaintPageMessage(page, message, wParam, PaintCorrectionPage)) return 0;
   switch (message) {
     case WM_CREATE:
       CreateCorrectionPage(page);
@@ -100,16 +101,6 @@ LRESULT CALLBACK SelectiveCorrectionPageProc(HWND page, UINT message, WPARAM wPa
     case WM_DESTROY:
       for (EditorSlider& slider : g_correction.sliders) DestroySliderBrush(&slider);
       g_correction.selector = g_correction.ranges = nullptr;
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(page, &ps);
-      PaintCorrectionPage(dc);
-      EndPaint(page, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintCorrectionPage(reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_VSCROLL:
       ScrollCorrectionPage(page, wParam, reinterpret_cast<HWND>(lParam));
