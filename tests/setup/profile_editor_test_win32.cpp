@@ -506,6 +506,20 @@ TEST_F(ProfileEditorTest, PhotoshopTableIsCheckedBeforeItIsTaken) {
   EXPECT_EQ(std::string(bytes.c_str() + 33 + 384), "press.tbl");
 }
 
+TEST_F(ProfileEditorTest, ACopySourceThatCannotBeReadGivesTheBoxAndWritesNothing) {
+  WriteStandardProfile(folder_ / "Gone.prf", "Gone");
+  const std::string gone = folder_ / "Gone.prf";
+  std::vector<Step> steps =
+      WizardSteps("Copy Two", 1130, [gone](HWND) { DeleteFileA(gone.c_str()); }, "wizard_copy_gone");
+  Driver driver(steps);
+  EXPECT_EQ(CreateNewProfile(nullptr, profiles_.c_str(), name_, nullptr), 0);
+  EXPECT_TRUE(driver.Completed());
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].text, "Gone.prf Could not find the profile");
+  EXPECT_EQ(CountFiles(folder_.path()), 0);
+  EXPECT_STREQ(name_, "");
+}
+
 // --- The editor sheet over an existing profile ---
 
 TEST_F(ProfileEditorTest, ColorBalanceAtTheTopShowsFiftyAndStoresFortyOnOk) {
