@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/print_feedback.h"
@@ -18,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (v < 0 || v > 100) std::abort();
   }
   TestColourSlot slot;
+  std::memset(&slot, 0x55, sizeof slot);
   FillTestTone(static_cast<int>(size % 11), text.data(), text.data(), &slot);
-  if (slot.name[kTestColourNameSize - 1] != '\0') std::abort();
+  if (!std::memchr(slot.name, '\0', kTestColourNameSize)) std::abort();
   IsValidProfileName(text.data());
 
   // Fifteen readings from consecutive pieces of the input.
