@@ -167,7 +167,7 @@ Step ShowPage(int index, const std::string& shot) {
       sent = true;
       return false;  // let it paint before the shot
     }
-    Shot(shot);
+    if (!shot.empty()) Shot(shot);
     return true;
   };
 }
@@ -313,13 +313,32 @@ TEST_F(ProfileEditorTest, IccProfileIsWrittenWholeAndReadsBack) {
   FreeProfileRecord(&record);
 }
 
-TEST_F(ProfileEditorTest, CancelOnTheTypePageWritesNothing) {
-  Driver driver({WaitForPageWith(1120), Do([] { SetDlgItemTextA(Page(), 1120, "Never"); }), Press(PSBTN_NEXT),
-                 WaitForPageWith(1121), Press(PSBTN_CANCEL)});
-  EXPECT_EQ(CreateNewProfile(nullptr, profiles_.c_str(), name_, nullptr), 0);
-  EXPECT_TRUE(driver.Completed());
+TEST_F(ProfileEditorTest, CancelOnTheSourcePageWritesNothingAndTheTypeIsRemembered) {
+  std::vector<int> nextEnabled;
+  auto next = [&nextEnabled] { nextEnabled.push_back(IsWindowEnabled(GetDlgItem(Sheet(), 0x3024)) ? 1 : 0); };
+  {
+    Driver driver({WaitForPageWith(1120), Do(next), Do([] { SetDlgItemTextA(Page(), 1120, "Never"); }), Do(next),
+                   Do([] { SetDlgItemTextA(Page(), 1120, ""); }), Do(next),
+                   Do([] { SetDlgItemTextA(Page(), 1120, "Never"); }), Press(PSBTN_NEXT), WaitForPageWith(1121),
+                   Do([] { SendDlgItemMessageA(Page(), 1131, BM_CLICK, 0, 0); }), Press(PSBTN_NEXT),
+                   WaitForPageWith(1118), Press(PSBTN_CANCEL)});
+    EXPECT_EQ(CreateNewProfile(nullptr, profiles_.c_str(), name_, nullptr), 0);
+    EXPECT_TRUE(driver.Completed());
+  }
+  EXPECT_EQ(nextEnabled, (std::vector<int>{0, 1, 0}));
   EXPECT_EQ(CountFiles(folder_.path()), 0);
   EXPECT_STREQ(name_, "");
+  // The next run opens on the type chosen last, with an empty name.
+  std::string nameText = "x";
+  bool iccChecked = false;
+  Driver driver({WaitForPageWith(1120), Do([&nameText] { nameText = WindowText(GetDlgItem(Page(), 1120)); }),
+                 Do([] { SetDlgItemTextA(Page(), 1120, "Again"); }), Press(PSBTN_NEXT), WaitForPageWith(1121),
+                 Do([&iccChecked] { iccChecked = IsDlgButtonChecked(Page(), 1131) == BST_CHECKED; }),
+                 Press(PSBTN_CANCEL)});
+  EXPECT_EQ(CreateNewProfile(nullptr, profiles_.c_str(), name_, nullptr), 0);
+  EXPECT_TRUE(driver.Completed());
+  EXPECT_EQ(nameText, "");
+  EXPECT_TRUE(iccChecked);
 }
 
 TEST_F(ProfileEditorTest, NamesThatAreNoPlainFileNameAreRefused) {
@@ -569,6 +588,27 @@ TEST_F(ProfileEditorTest, CancelLeavesTheFileAsItWas) {
   EXPECT_EQ(EditProfile(nullptr, path.c_str(), name_, &monitor), 0);
   EXPECT_TRUE(driver.Completed());
   EXPECT_EQ(Bytes(path), before);
+}
+
+TEST_F(ProfileEditorTest, ViewingEveryPageThenOkChangesOnlyTheMonitorData) {
+  const std::string path = folder_ / "View.prf";
+  WriteStandardProfile(path, "View");
+  const std::string before = Bytes(path);
+  std::vector<Step> steps = {WaitForSheetCaption("Profile editor - View")};
+  for (int i = 0; i < 8; ++i) steps.push_back(ShowPage(i, ""));
+  steps.push_back(Press(PSBTN_OK));
+  Driver driver(steps);
+  std::strcpy(name_, "View");
+  MonitorRecord monitor = TestMonitor();
+  EXPECT_NE(EditProfile(nullptr, path.c_str(), name_, &monitor), 0);
+  EXPECT_TRUE(driver.Completed());
+  const std::string after = Bytes(path);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i >= 381 && i <= 416) continue;
+    EXPECT_EQ(At(after, i), At(before, i)) << i;
+  }
+  EXPECT_EQ(std::memcmp(after.data() + 381, &monitor, sizeof monitor), 0);
 }
 
 TEST_F(ProfileEditorTest, SlidersStepWithinTheirRanges) {
