@@ -22,6 +22,7 @@
 #include "profile_editor/profile_editor_pages_win32.h"
 #include "profile_editor/profile_editor_win32.h"
 #include "setup/setup_boxes_win32.h"
+#include "tests/server/dib_canvas_win32.h"
 #include "tests/support/fake_ini_store.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_shot_win32.h"
@@ -95,27 +96,33 @@ class Driver {
   UINT_PTR timer_;
 };
 
-struct FindSheetState {
+struct DialogSearch {
+  bool (*fits)(HWND dialog);
   HWND found;
 };
 
-BOOL CALLBACK FindSheetProc(HWND window, LPARAM lParam) {
+BOOL CALLBACK FindDialogProc(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<DialogSearch*>(lParam);
   char name[32];
   GetClassNameA(window, name, sizeof name);
-  if (IsWindowVisible(window) && IsWindowEnabled(window) && std::strcmp(name, "#32770") == 0 &&
-      SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0)) {
-    reinterpret_cast<FindSheetState*>(lParam)->found = window;
+  if (IsWindowVisible(window) && IsWindowEnabled(window) && std::strcmp(name, "#32770") == 0 && search->fits(window)) {
+    search->found = window;
     return FALSE;
   }
   return TRUE;
 }
 
-// The property sheet (wizard or editor) this thread shows, or null.
-HWND Sheet() {
-  FindSheetState state = {nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), FindSheetProc, reinterpret_cast<LPARAM>(&state));
-  return state.found;
+// The visible, enabled dialog of this thread that `fits`, or null.
+HWND FindThreadDialog(bool (*fits)(HWND dialog)) {
+  DialogSearch search = {fits, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
+
+bool IsPropertySheet(HWND dialog) { return SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; }
+
+// The property sheet (wizard or editor) this thread shows, or null.
+HWND Sheet() { return FindThreadDialog(IsPropertySheet); }
 
 HWND Page() {
   HWND sheet = Sheet();
@@ -452,26 +459,9 @@ TEST_F(ProfileEditorTest, CopyIsOfferedOnlyWithAProfileToCopy) {
   EXPECT_EQ(At(bytes, 33 + 126), 77);
 }
 
-struct FindFileDialogState {
-  HWND found;
-};
-
-BOOL CALLBACK FindFileDialogProc(HWND window, LPARAM lParam) {
-  char name[32];
-  GetClassNameA(window, name, sizeof name);
-  if (IsWindowVisible(window) && IsWindowEnabled(window) && std::strcmp(name, "#32770") == 0 &&
-      !SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0) && GetDlgItem(window, 0x480)) {
-    reinterpret_cast<FindFileDialogState*>(lParam)->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The open-file dialog this thread shows, or null.
+// The open-file dialog this thread shows (its file-name edit is 0x480), or null.
 HWND FileDialog() {
-  FindFileDialogState state = {nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), FindFileDialogProc, reinterpret_cast<LPARAM>(&state));
-  return state.found;
+  return FindThreadDialog([](HWND dialog) { return !IsPropertySheet(dialog) && GetDlgItem(dialog, 0x480) != nullptr; });
 }
 
 // Opens the file dialog from the source page and chooses `path` in it.
@@ -826,69 +816,37 @@ TEST_F(ProfileEditorTest, TestTonesFillTheSelector) {
 
 // --- Charts into a 32-bit DIB ---
 
-struct Dib {
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-  uint32_t* pixels;
-  int width, height;
-  Dib(int w, int h) : width(w), height(h) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old = SelectObject(dc, bitmap);
-    pixels = static_cast<uint32_t*>(bits);
-    RECT all = {0, 0, w, h};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  ~Dib() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  COLORREF At(int x, int y) const {
-    GdiFlush();
-    const uint32_t p = pixels[y * width + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  // Saves the picture as a 24-bit BMP among the test outputs.
-  void Save(const std::string& name) const {
-    GdiFlush();
-    const int stride = (width * 3 + 3) & ~3;
-    std::string file(54 + static_cast<size_t>(stride) * height, '\0');
-    BITMAPFILEHEADER* head = reinterpret_cast<BITMAPFILEHEADER*>(&file[0]);
-    head->bfType = 0x4D42;
-    head->bfOffBits = 54;
-    head->bfSize = static_cast<DWORD>(file.size());
-    BITMAPINFOHEADER* info = reinterpret_cast<BITMAPINFOHEADER*>(&file[14]);
-    info->biSize = 40;
-    info->biWidth = width;
-    info->biHeight = height;
-    info->biPlanes = 1;
-    info->biBitCount = 24;
-    for (int y = 0; y < height; ++y) {
-      char* row = &file[54 + static_cast<size_t>(height - 1 - y) * stride];
-      for (int x = 0; x < width; ++x) {
-        const uint32_t p = pixels[y * width + x];
-        row[3 * x] = static_cast<char>(p & 0xFF);
-        row[3 * x + 1] = static_cast<char>((p >> 8) & 0xFF);
-        row[3 * x + 2] = static_cast<char>((p >> 16) & 0xFF);
-      }
+// Saves a canvas as a 24-bit BMP among the test outputs.
+void SaveCanvas(const DibCanvas& canvas, const std::string& name) {
+  const int width = canvas.width(), height = canvas.height();
+  const int stride = (width * 3 + 3) & ~3;
+  std::string file(54 + static_cast<size_t>(stride) * height, '\0');
+  BITMAPFILEHEADER* head = reinterpret_cast<BITMAPFILEHEADER*>(&file[0]);
+  head->bfType = 0x4D42;
+  head->bfOffBits = 54;
+  head->bfSize = static_cast<DWORD>(file.size());
+  BITMAPINFOHEADER* info = reinterpret_cast<BITMAPINFOHEADER*>(&file[14]);
+  info->biSize = 40;
+  info->biWidth = width;
+  info->biHeight = height;
+  info->biPlanes = 1;
+  info->biBitCount = 24;
+  for (int y = 0; y < height; ++y) {
+    char* row = &file[54 + static_cast<size_t>(height - 1 - y) * stride];
+    for (int x = 0; x < width; ++x) {
+      const COLORREF p = canvas.At(x, y);
+      row[3 * x] = static_cast<char>(GetBValue(p));
+      row[3 * x + 1] = static_cast<char>(GetGValue(p));
+      row[3 * x + 2] = static_cast<char>(GetRValue(p));
     }
-    WriteTestFile(ArtifactFolder() + "\\" + name + ".bmp", file);
   }
-};
+  WriteTestFile(ArtifactFolder() + "\\" + name + ".bmp", file);
+}
 
 TEST(ProfileCharts, FullInkBarsStandOneHundredAndEightyPixelsHigh) {
-  Dib dib(460, 300);
-  DrawInkBars(dib.dc, 232, 45, 435, 285, 100, 100, 100, 100);
-  dib.Save("chart_ink_bars_full");
+  DibCanvas dib(460, 300, RGB(255, 255, 255));
+  DrawInkBars(dib.dc(), 232, 45, 435, 285, 100, 100, 100, 100);
+  SaveCanvas(dib, "chart_ink_bars_full");
   const COLORREF inks[4] = {RGB(0, 190, 240), RGB(245, 0, 160), RGB(255, 245, 5), RGB(40, 40, 40)};
   const int centres[4] = {292, 328, 364, 400};
   for (int i = 0; i < 4; ++i) {
@@ -897,20 +855,20 @@ TEST(ProfileCharts, FullInkBarsStandOneHundredAndEightyPixelsHigh) {
     EXPECT_NE(dib.At(centres[i], 249 - 182), inks[i]) << i;  // nothing above it
   }
   // An empty bar leaves the panel grey.
-  Dib empty(460, 300);
-  DrawInkBars(empty.dc, 232, 45, 435, 285, 0, 50, 0, 0);
+  DibCanvas empty(460, 300, RGB(255, 255, 255));
+  DrawInkBars(empty.dc(), 232, 45, 435, 285, 0, 50, 0, 0);
   EXPECT_EQ(empty.At(292, 200), RGB(192, 192, 192));
   EXPECT_EQ(empty.At(328, 249 - 90), RGB(245, 0, 160));
   EXPECT_NE(empty.At(328, 249 - 92), RGB(245, 0, 160));
 }
 
 TEST(ProfileCharts, CurvePointsLieOnTheirGridAndStayInTheBox) {
-  Dib dib(460, 260);
+  DibCanvas dib(460, 260, RGB(255, 255, 255));
   uint8_t curve[21];
   for (int i = 0; i < 21; ++i) curve[i] = static_cast<uint8_t>(5 * i);
   curve[20] = 250;  // drawn at 100 %
-  DrawCurve(dib.dc, 232, 18, 455, 245, curve, RGB(255, 0, 0), 1, 1, -1);
-  dib.Save("chart_curve");
+  DrawCurve(dib.dc(), 232, 18, 455, 245, curve, RGB(255, 0, 0), 1, 1, -1);
+  SaveCanvas(dib, "chart_curve");
   EXPECT_EQ(dib.At(268 + 8 * 10, 218 - 90), RGB(255, 0, 0));  // the point of 50 %
   EXPECT_EQ(dib.At(268 + 8 * 20, 38), RGB(255, 0, 0));        // limited to 100 %
   EXPECT_EQ(dib.At(240, 30), RGB(192, 192, 192));             // the panel around the grid
