@@ -11,24 +11,32 @@
 
 #include "colour/profile_record.h"
 #include "profile_editor/profile_editor_pages_win32.h"
+#include "resources/profile_editor_ids.h"
 #include "server/program_fonts_win32.h"
 #include "server/spin_control_win32.h"
+
+namespace {
+
+// The page on the editor's empty page template, as the editor sheet hosts it.
+INT_PTR CALLBACK HostPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  return static_cast<INT_PTR>(ContrastCurvesPageProc(page, message == WM_INITDIALOG ? WM_CREATE : message, wParam, lParam));
+}
+
+}  // namespace
 
 int main() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   RegisterSpinControl(instance);
   CreateProgramFonts();
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = ContrastCurvesPageProc;
-  wc.hInstance = instance;
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = "CurvePageBench";
-  RegisterClassA(&wc);
   ProfileRecord* record = nullptr;
   if (NewProfileRecord(&record) != 0) return 1;
   SetEditedProfile(record);
-  HWND page = CreateWindowExA(0, "CurvePageBench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 470, 290, nullptr, nullptr,
+  HWND host = CreateWindowExA(0, "STATIC", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 480, 330, nullptr, nullptr,
                               instance, nullptr);
+  HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROFILEPAGE), host, HostPage, 0);
+  if (!page) return 1;
+  EnableWindow(page, TRUE);
+  ShowWindow(page, SW_SHOW);
   UpdateWindow(page);
   HWND spin = GetDlgItem(page, 207);  // the 50 % point
   LARGE_INTEGER frequency;
@@ -47,7 +55,7 @@ int main() {
   std::sort(ms.begin(), ms.end());
   std::printf("contrast page spin step to painted: median %.2f ms, 95th percentile %.2f ms, frame 16.67 ms, ratio %.2f\n",
               ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms[ms.size() * 95 / 100] / 16.67);
-  DestroyWindow(page);
+  DestroyWindow(host);
   SetEditedProfile(nullptr);
   FreeProfileRecord(&record);
   return 0;

@@ -15,6 +15,7 @@
 #include "colour/profile_record.h"
 #include "colour/profile_settings.h"
 #include "profile_editor/profile_charts_win32.h"
+#include "profile_editor/editor_frame_win32.h"
 #include "profile_editor/profile_editor_pages_win32.h"
 #include "server/app_palette_win32.h"
 #include "server/program_fonts_win32.h"
@@ -286,6 +287,7 @@ void PaintPage(HWND window, HDC dc, CurvePageKind kind, CurvePageState& page) {
   SelectObject(dc, oldPen);
   DeleteObject(grey);
   DrawCurves(dc, kind, page);
+  DrawPhotoshopNote(dc);
   SelectObject(dc, oldFont);
   if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
   (void)window;
@@ -483,7 +485,7 @@ LRESULT CurvePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, C
   switch (message) {
     case WM_CREATE:
       CreateControls(window, kind, page);
-      return 0;
+      return TRUE;
     case WM_DESTROY:
       DestroyControls(page);
       return 0;
@@ -520,7 +522,9 @@ LRESULT CurvePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, C
       SetBkColor(reinterpret_cast<HDC>(wParam), RGB(192, 192, 192));
       return reinterpret_cast<LRESULT>(page.panelBrush);
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      // Everything else is the dialog manager's: the sheet hands this answer back as
+      // the page dialog's.
+      return 0;
   }
 }
 

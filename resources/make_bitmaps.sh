@@ -33,3 +33,12 @@ convert -size 32x32 xc:'rgb(0,60,130)' \
   -fill 'rgb(255,245,5)' -draw 'rectangle 13,13 27,25' \
   -fill 'rgb(32,32,32)' -stroke 'rgb(224,224,224)' -draw 'rectangle 17,17 30,29' \
   \( +clone -resize 16x16 \) -colors 16 platewell.ico
+
+# New-profile wizard, 120 x 290: the four plates standing on the deep blue ground.
+convert -size 120x290 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
+  -fill 'rgb(0,190,240)' -draw 'roundrectangle 18,40 78,110 6,6' \
+  -fill 'rgb(245,0,160)' -draw 'roundrectangle 30,70 90,140 6,6' \
+  -fill 'rgb(255,245,5)' -draw 'roundrectangle 42,100 102,170 6,6' \
+  -fill 'rgb(32,32,32)' -draw 'roundrectangle 54,130 114,200 6,6' \
+  -fill white -font DejaVu-Sans-Bold -pointsize 16 -gravity south -annotate +0+40 'Profile' \
+  +dither -colors 64 -type Palette -compress None BMP3:profile_wizard.bmp

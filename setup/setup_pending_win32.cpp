@@ -1,6 +1,5 @@
 // Entry points of setup windows and of the profile editor that are not built yet: each
 // answers the way a cancelled dialog does, so a caller changes nothing.
-#include "profile_editor/profile_editor_win32.h"
 #include "setup/profile_combo_win32.h"
 #include "setup/setup_dialogs_win32.h"
 
@@ -23,6 +22,3 @@ void GetProfileComboName(char* out, size_t outBytes, int) {
   if (out && outBytes) out[0] = '\0';
 }
 void SelectProfileInCombo(HWND, const char*) {}
-
-int EditProfile(HWND, const char*, char*, MonitorRecord*) { return 0; }
-int CreateNewProfile(HWND, const char*, char*, MonitorRecord*) { return 0; }

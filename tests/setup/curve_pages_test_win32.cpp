@@ -10,6 +10,7 @@
 #include "colour/profile_record.h"
 #include "colour/profile_settings.h"
 #include "profile_editor/profile_editor_pages_win32.h"
+#include "resources/profile_editor_ids.h"
 #include "server/program_fonts_win32.h"
 #include "server/spin_control_win32.h"
 #include "tests/support/window_shot_win32.h"
@@ -28,32 +29,41 @@ class CurvePageTest : public ::testing::Test {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     ASSERT_TRUE(RegisterSpinControl(instance));
     CreateProgramFonts();
-    RegisterHost("CurvePageTestDotGain", DotGainCurvesPageProc);
-    RegisterHost("CurvePageTestContrast", ContrastCurvesPageProc);
+    host_ = CreateWindowExA(0, "STATIC", "curves", WS_POPUP | WS_VISIBLE | WS_BORDER, 40, 40, 480, 330, nullptr,
+                            nullptr, instance, nullptr);
+    ASSERT_NE(host_, nullptr);
     ASSERT_EQ(NewProfileRecord(&record_), 0);
     SetEditedProfile(record_);
   }
 
   void TearDown() override {
-    if (page_) DestroyWindow(page_);
+    if (host_) DestroyWindow(host_);
     SetEditedProfile(nullptr);
     FreeProfileRecord(&record_);
   }
 
-  static void RegisterHost(const char* name, WNDPROC procedure) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
+  // The page on the editor's empty page template, its messages handed on as the
+  // editor sheet does: WM_INITDIALOG as WM_CREATE, the answer as the dialog's.
+  static INT_PTR CALLBACK HostPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(page, GWLP_USERDATA, lParam);
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(page, GWLP_USERDATA));
+    if (!procedure) return FALSE;
+    return static_cast<INT_PTR>(procedure(page, message == WM_INITDIALOG ? WM_CREATE : message, wParam, lParam));
+  }
+
+  HWND MakePage(WNDPROC procedure) {
+    HWND page = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PROFILEPAGE), host_, HostPage,
+                                   reinterpret_cast<LPARAM>(procedure));
+    if (page) {
+      EnableWindow(page, TRUE);
+      SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+    return page;
   }
 
   // Opens the page on `curve` and lets it paint (the boxes load from the curve).
-  void Open(const char* hostClass, int curve) {
-    page_ = CreateWindowExA(0, hostClass, "curves", WS_POPUP | WS_VISIBLE | WS_BORDER, 40, 40, 470, 290, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
+  void Open(WNDPROC procedure, int curve) {
+    page_ = MakePage(procedure);
     ASSERT_NE(page_, nullptr);
     ChooseCurve(curve);
   }
@@ -83,11 +93,12 @@ class CurvePageTest : public ::testing::Test {
   }
 
   ProfileRecord* record_ = nullptr;
+  HWND host_ = nullptr;
   HWND page_ = nullptr;
 };
 
 TEST_F(CurvePageTest, TypedPointStoresTheCurveWithItsNeighboursRecomputed) {
-  Open("CurvePageTestContrast", kCyan);
+  Open(ContrastCurvesPageProc, kCyan);
   SetBox(106, "55");  // the 40 % box
   uint8_t curve[21];
   Contrast(kCyan, curve);
@@ -102,11 +113,11 @@ TEST_F(CurvePageTest, TypedPointStoresTheCurveWithItsNeighboursRecomputed) {
     EXPECT_EQ(std::memcmp(curve, after, sizeof curve), 0) << text;
   }
   EXPECT_EQ(EditorPageIndex(), 3);
-  SaveArtifactShot(page_, "profile_contrast_curves_page");
+  SaveArtifactShot(host_, "profile_contrast_curves_page");
 }
 
 TEST_F(CurvePageTest, KeysStoreLiveAndTheBoxShowsTheStoredValueWhenLeft) {
-  Open("CurvePageTestContrast", kMagenta);
+  Open(ContrastCurvesPageProc, kMagenta);
   HWND box = GetDlgItem(page_, 105);  // 30 %
   SetFocus(box);
   SendMessageA(box, EM_SETSEL, 0, -1);
@@ -124,7 +135,7 @@ TEST_F(CurvePageTest, ViewingThePageRewritesNoPoint) {
   uint8_t uneven[21];
   for (int i = 0; i < 21; ++i) uneven[i] = static_cast<uint8_t>(i % 2 ? 90 : 5 * i);  // odd points not smoothed
   SetContrastCurve(record_, uneven, kCyan);
-  Open("CurvePageTestContrast", kCyan);
+  Open(ContrastCurvesPageProc, kCyan);
   ChooseCurve(kMagenta);
   ChooseCurve(kCyan);
   uint8_t after[21];
@@ -134,7 +145,7 @@ TEST_F(CurvePageTest, ViewingThePageRewritesNoPoint) {
 }
 
 TEST_F(CurvePageTest, HoldingTheSpinOfAPointAtHundredLeavesHundred) {
-  Open("CurvePageTestContrast", kCyan);
+  Open(ContrastCurvesPageProc, kCyan);
   HWND spin = GetDlgItem(page_, 214);  // the 100 % point
   ASSERT_NE(spin, nullptr);
   SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(9, 3));  // upper half
@@ -157,16 +168,16 @@ TEST_F(CurvePageTest, HoldingTheSpinOfAPointAtHundredLeavesHundred) {
 
 TEST_F(CurvePageTest, GlobalDotGainStopsAtFortyFiveForAllCurves) {
   for (int curve = 0; curve < 5; ++curve) SetCurveParam(record_, 43, curve);
-  Open("CurvePageTestDotGain", kCyan);
+  Open(DotGainCurvesPageProc, kCyan);
   for (int i = 0; i < 4; ++i) StepSpin(215, 0);
   for (int curve = 0; curve < 5; ++curve) EXPECT_EQ(GetCurveParam(record_, curve), 45) << curve;
   EXPECT_EQ(SendMessageA(GetDlgItem(page_, 215), kSpinGetPosition, 0, 0), 45);
   EXPECT_EQ(EditorPageIndex(), 2);
-  SaveArtifactShot(page_, "profile_dotgain_curves_page");
+  SaveArtifactShot(host_, "profile_dotgain_curves_page");
 }
 
 TEST_F(CurvePageTest, CopyToStoresTheWorkingCurveAsTheTarget) {
-  Open("CurvePageTestContrast", kCyan);
+  Open(ContrastCurvesPageProc, kCyan);
   SetBox(107, "70");  // 50 %
   SendDlgItemMessageA(page_, kCopyList, CB_SETCURSEL, kMagenta, 0);
   SendMessageA(page_, WM_COMMAND, MAKEWPARAM(kCopyList, CBN_SELCHANGE),
@@ -183,14 +194,12 @@ TEST_F(CurvePageTest, CopyToStoresTheWorkingCurveAsTheTarget) {
 
 TEST_F(CurvePageTest, OtherProfileKindsOfferOnlyTheBlackAndWhiteDotGainCurve) {
   SetProfileEntryType(record_, 2);
-  page_ = CreateWindowExA(0, "CurvePageTestDotGain", "curves", WS_POPUP, 0, 0, 470, 290, nullptr, nullptr,
-                          GetModuleHandleA(nullptr), nullptr);
+  page_ = MakePage(DotGainCurvesPageProc);
   ASSERT_NE(page_, nullptr);
   EXPECT_EQ(SendDlgItemMessageA(page_, kCurveList, CB_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(SendDlgItemMessageA(page_, kCopyList, CB_GETCOUNT, 0, 0), 1);
   DestroyWindow(page_);
-  page_ = CreateWindowExA(0, "CurvePageTestContrast", "curves", WS_POPUP, 0, 0, 470, 290, nullptr, nullptr,
-                          GetModuleHandleA(nullptr), nullptr);
+  page_ = MakePage(ContrastCurvesPageProc);
   EXPECT_EQ(SendDlgItemMessageA(page_, kCurveList, CB_GETCOUNT, 0, 0), 5);
 }
 

@@ -1,0 +1,26 @@
+// Ids of the profile editor's templates and bitmaps. The control ids inside the
+// templates are the numbers their pages address.
+#pragma once
+
+#define IDD_PROFILEPAGE 139
+#define IDB_PROFILEWIZARD 144
+#define IDD_NEWPROFILENAME 187
+#define IDD_NEWPROFILETYPE 188
+#define IDD_NEWPROFILESOURCE 189
+#define IDD_DOTGAINFEEDBACK 209
+
+#define IDC_WIZARDINFO 1001
+#define IDC_SOURCEPATH 1006
+#define IDC_SELECTFILE 1107
+#define IDC_SOURCELABEL 1117
+#define IDC_SOURCELIST 1118
+#define IDC_NAMELABEL 1119
+#define IDC_NAMEEDIT 1120
+#define IDC_TYPESTANDARD 1121
+#define IDC_TYPEPHOTOSHOP 1129
+#define IDC_TYPECOPY 1130
+#define IDC_TYPEICC 1131
+
+#define IDC_FEEDBACKLABEL 2018
+#define IDC_FEEDBACKEDIT0 3001
+#define IDC_FEEDBACKPERCENT0 3101
