@@ -6,8 +6,6 @@
 
 int EditChannelOptions(HWND, ChannelCopy*) { return 0; }
 int EditFileFormatOptions(HWND, ChannelCopy*) { return 0; }
-int RunImageOptionsForChannel(HWND, ChannelCopy*) { return 0; }
-void RunNewChannelWizard(HWND) {}
 int RunSetupWizard(HWND) { return 0; }
 int PromptText(HWND, const char*, const char*, char*) { return 0; }
 int AskYesNo(HWND, const char*, const char*) { return 0; }

@@ -1,0 +1,59 @@
+#include "setup/page_fill_win32.h"
+
+#include <cstdio>
+
+#include "base/decimal_entry.h"
+#include "base/entry_checks.h"
+#include "base/language_strings.h"
+#include "server/control_helpers_win32.h"
+
+void SetLabelTexts(HWND dialog, const LabelText* labels, int count) {
+  for (int i = 0; i < count; ++i) SetDlgItemTextA(dialog, labels[i].id, LanguageText(labels[i].key));
+}
+
+void SetItemWhole(HWND dialog, int id, int32_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%i", static_cast<int>(value));
+  SetDlgItemTextA(dialog, id, text);
+}
+
+void SetItemDecimal(HWND dialog, int id, double value, int decimals) {
+  char text[64];
+  FormatDecimal(text, value, decimals);
+  SetDlgItemTextA(dialog, id, text);
+}
+
+int32_t ItemWhole(HWND dialog, int id) {
+  char text[64] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  int64_t value = 0;
+  if (ParseNumberEntry(text, 0, INT32_MAX, &value) != NumberEntry::kValid) return 0;
+  return static_cast<int32_t>(value);
+}
+
+double ItemDecimal(HWND dialog, int id, double stored, int decimals) {
+  char text[64] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return DecimalFromEdit(text, stored, decimals);
+}
+
+void SetItemCheck(HWND dialog, int id, int32_t on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+int32_t ItemCheck(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
+
+void EnableItems(HWND dialog, const int* ids, int count, bool enable) {
+  for (int i = 0; i < count; ++i) EnableWindow(GetDlgItem(dialog, ids[i]), enable ? TRUE : FALSE);
+}
+
+void FillUnitList(HWND dialog, int id, const LanguageKey* keys, int count, int32_t selected) {
+  HWND list = GetDlgItem(dialog, id);
+  SendMessageA(list, CB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < count; ++i) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(keys[i])));
+  SendMessageA(list, CB_SETCURSEL, selected >= 0 && selected < count ? selected : -1, 0);
+  FitComboDropDown(list);
+}
+
+void ReadUnitList(HWND dialog, int id, int32_t* field) {
+  const LRESULT selected = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
+  if (selected != CB_ERR) *field = static_cast<int32_t>(selected);
+}

@@ -1,0 +1,71 @@
+// Drives a modal sheet or dialog from inside its own message loop: a thread timer
+// finds the enabled dialog window of this thread (of the given caption, or any) and
+// runs the script on it. Scripts may drive a nested modal dialog the same way.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace modal_driver {
+
+struct Pending {
+  UINT_PTR timer;
+  std::string title;  // empty: any dialog
+  std::function<void(HWND)> script;
+};
+
+inline std::vector<Pending>& Queue() {
+  static std::vector<Pending> pending;
+  return pending;
+}
+
+struct Search {
+  const std::string* title;
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  char className[32] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) != "#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+  char caption[256] = "";
+  GetWindowTextA(window, caption, sizeof caption);
+  if (!search->title->empty() && *search->title != caption) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+inline void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto& queue = Queue();
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (queue[i].timer != timer) continue;
+    Search search = {&queue[i].title, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return;
+    KillTimer(nullptr, timer);
+    Pending entry = queue[i];
+    queue.erase(queue.begin() + static_cast<long>(i));
+    entry.script(search.found);
+    return;
+  }
+}
+
+}  // namespace modal_driver
+
+// Calls `body` (which shows a modal window) while `script` runs on that window.
+inline void DriveModal(const std::string& title, std::function<void(HWND)> script, const std::function<void()>& body) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, modal_driver::OnTimer);
+  modal_driver::Queue().push_back({timer, title, std::move(script)});
+  body();
+  for (auto it = modal_driver::Queue().begin(); it != modal_driver::Queue().end(); ++it) {
+    if (it->timer == timer) {
+      KillTimer(nullptr, timer);
+      modal_driver::Queue().erase(it);
+      break;
+    }
+  }
+}
