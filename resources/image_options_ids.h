@@ -19,8 +19,6 @@
 
 // Labels of the Resolution page.
 #define IDC_RESIZE_MBYTE 17401
-#define IDC_RESIZE_CROPPERCENT1 17402
-#define IDC_RESIZE_CROPPERCENT2 17403
 // Labels of the Lab Filter page: radius, amount and threshold of each group.
 #define IDC_LAB_LBLUR_RADIUS 17411
 #define IDC_LAB_LUSM_AMOUNT 17412

@@ -123,7 +123,7 @@ void FillDustPage(HWND page) {
   SetItemWhole(page, kDustThreshold, r.dustThreshold);
   SetItemCheck(page, kBlackDust, r.removeBlackDust);
   SetItemCheck(page, kWhiteDust, r.removeWhiteDust);
-  FitControlToText(GetDlgItem(page, kDustOn));
+  FitCheckToText(GetDlgItem(page, kDustOn));
   EnableItems(page, kDustItems, 8, r.dustFilterOn != 0);
 }
 
@@ -167,7 +167,7 @@ void FillAutoPage(HWND page) {
   SetItemDecimal(page, kBlackClip, r.blackClip, 1);
   SetItemDecimal(page, kWhiteClip, r.whiteClip, 1);
   SetItemCheck(page, kKeepBalance, r.keepColourBalance);
-  FitControlToText(GetDlgItem(page, kAutoOn));
+  FitCheckToText(GetDlgItem(page, kAutoOn));
   EnableItems(page, kAutoItems, 7, r.autoBlackWhitePoint != 0);
 }
 

@@ -123,8 +123,8 @@ void FillMonitorPage(HWND page) {
   SetLabelTexts(page, kMonitorLabels, sizeof kMonitorLabels / sizeof kMonitorLabels[0]);
   SetItemCheck(page, kUsePhotoshop, r.monitorSource != 1);
   SetItemCheck(page, kUseIcc, r.monitorSource == 1);
-  FitControlToText(GetDlgItem(page, kUsePhotoshop));
-  FitControlToText(GetDlgItem(page, kUseIcc));
+  FitCheckToText(GetDlgItem(page, kUsePhotoshop));
+  FitCheckToText(GetDlgItem(page, kUseIcc));
   const int limited[] = {kGamma, 1003, 2002, 1005, 2003, 1008, 2004, 1011, 2005};
   for (int id : limited) SendDlgItemMessageA(page, id, EM_LIMITTEXT, 6, 0);
   HWND presets = GetDlgItem(page, kWhitePreset);

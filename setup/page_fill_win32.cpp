@@ -1,6 +1,7 @@
 #include "setup/page_fill_win32.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/decimal_entry.h"
 #include "base/entry_checks.h"
@@ -56,4 +57,23 @@ void FillUnitList(HWND dialog, int id, const LanguageKey* keys, int count, int32
 void ReadUnitList(HWND dialog, int id, int32_t* field) {
   const LRESULT selected = SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0);
   if (selected != CB_ERR) *field = static_cast<int32_t>(selected);
+}
+
+void FitCheckToText(HWND control) {
+  if (!control) return;
+  FitControlToText(control);
+  char text[256] = "";
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+  HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent = {};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  if (previous) SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  const int needed = extent.cx + GetSystemMetrics(SM_CXMENUCHECK) + 8;
+  RECT box;
+  GetWindowRect(control, &box);
+  if (box.right - box.left >= needed) return;
+  SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -31,3 +31,7 @@ void EnableItems(HWND dialog, const int* ids, int count, bool enable);
 void FillUnitList(HWND dialog, int id, const LanguageKey* keys, int count, int32_t selected);
 // The list's selection into `*field`; the field keeps its value when nothing is selected.
 void ReadUnitList(HWND dialog, int id, int32_t* field);
+
+// A check box or radio button sized to its text (FitControlToText), but never so narrow
+// that its text, measured in the control's own font, is cut.
+void FitCheckToText(HWND control);

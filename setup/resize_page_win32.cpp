@@ -93,7 +93,7 @@ void FillResizePage(HWND page) {
   SetItemCheck(page, kCropOn, r.cropFrameOn);
   ShowCropFrame(page, r.cropFrame);
   const int fitted[] = {kResizeOn, kStampOn, kCropOn};
-  for (int id : fitted) FitControlToText(GetDlgItem(page, id));
+  for (int id : fitted) FitCheckToText(GetDlgItem(page, id));
   ShowUnitNames(page);
   UpdateEnabling(page);
 }

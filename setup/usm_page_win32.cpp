@@ -65,7 +65,7 @@ void ShowCurrentSet(HWND page) {
   char text[256];
   std::snprintf(text, sizeof text, "%s %i", LanguageText(IDS_USEUSMNR), n + 1);
   SetDlgItemTextA(page, kSetOn, text);
-  FitControlToText(GetDlgItem(page, kSetOn));
+  FitCheckToText(GetDlgItem(page, kSetOn));
   SetItemCheck(page, kSetOn, sets[n].on);
   EnableWindow(GetDlgItem(page, kSetOn), CanSwitchSharpenSetOn(sets, n));
   SetItemWhole(page, kAmount, sets[n].amount);
