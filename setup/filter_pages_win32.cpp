@@ -28,14 +28,6 @@ struct LabWhole {
   DecimalRange range;
 };
 
-// Answers a page's PSN_KILLACTIVE: checks first, and the page is left only when all pass.
-INT_PTR AnswerKillActive(HWND page, bool passed) {
-  if (passed) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
-  return TRUE;
-}
-
-bool IsKillActive(LPARAM lParam) { return reinterpret_cast<NMHDR*>(lParam)->code == PSN_KILLACTIVE; }
-
 // Lab Filter page.
 constexpr int kLabOn = 1098;
 constexpr int kLabCameraDefaults = 1163;
@@ -191,46 +183,20 @@ void OnAutoCommand(HWND page, int id, int code) {
   if (id == kAutoOn && code == BN_CLICKED) EnableItems(page, kAutoItems, 7, ItemCheck(page, kAutoOn) != 0);
 }
 
-// The shape the three page procedures share.
-struct FilterPage {
-  void (*fill)(HWND);
-  void (*read)(HWND);
-  bool (*check)(HWND);
-  void (*command)(HWND, int, int);
-};
-
-INT_PTR RunFilterPage(const FilterPage& form, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      if (EditedChannel()) form.fill(page);
-      return TRUE;
-    case WM_COMMAND:
-      if (EditedChannel()) form.command(page, LOWORD(wParam), HIWORD(wParam));
-      return TRUE;
-    case WM_NOTIFY:
-      return IsKillActive(lParam) ? AnswerKillActive(page, form.check(page)) : FALSE;
-    case WM_DESTROY:
-      if (EditedChannel()) form.read(page);
-      return FALSE;
-    default:
-      return FALSE;
-  }
-}
-
-const FilterPage kLabPage = {FillLabPage, ReadLabPage, CheckLabPage, OnLabCommand};
-const FilterPage kDustPage = {FillDustPage, ReadDustPage, CheckDustPage, OnDustCommand};
-const FilterPage kAutoPage = {FillAutoPage, ReadAutoPage, CheckAutoPage, OnAutoCommand};
+const PageForm kLabPage = {FillLabPage, ReadLabPage, CheckLabPage, OnLabCommand};
+const PageForm kDustPage = {FillDustPage, ReadDustPage, CheckDustPage, OnDustCommand};
+const PageForm kAutoPage = {FillAutoPage, ReadAutoPage, CheckAutoPage, OnAutoCommand};
 
 }  // namespace
 
 INT_PTR CALLBACK LabFilterPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunFilterPage(kLabPage, page, message, wParam, lParam);
+  return RunPageForm(kLabPage, page, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK DustFilterPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunFilterPage(kDustPage, page, message, wParam, lParam);
+  return RunPageForm(kDustPage, page, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK AutoLevelsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  return RunFilterPage(kAutoPage, page, message, wParam, lParam);
+  return RunPageForm(kAutoPage, page, message, wParam, lParam);
 }

@@ -8,17 +8,12 @@
 #include "resources/image_options_ids.h"
 #include "setup/edited_channel_win32.h"
 #include "setup/image_options_win32.h"
+#include "setup/page_fill_win32.h"
 #include "setup/setup_dialogs_win32.h"
 
 namespace {
 
-struct SheetPage {
-  int dialog;
-  LanguageKey title;
-  DLGPROC procedure;
-};
-
-const SheetPage kImagePages[] = {
+const SheetPageSpec kImagePages[] = {
     {IDD_MONITORPAGE, IDS_SETMONITOR, MonitorPageProc},     {IDD_RESIZEPAGE, IDS_RESFILEOPTIONS, ResizePageProc},
     {IDD_LABFILTERPAGE, IDS_LABFILTER, LabFilterPageProc},  {IDD_USMPAGE, IDS_USMFILTER, UsmPageProc},
     {IDD_DUSTPAGE, IDS_DUSTFILTER, DustFilterPageProc},     {IDD_AUTOLEVELSPAGE, IDS_AUTOLEVELS, AutoLevelsPageProc},
@@ -30,21 +25,13 @@ constexpr int kImagePageCount = sizeof kImagePages / sizeof kImagePages[0];
 int RunImageOptionsSheet(HWND parent) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  PROPSHEETPAGEA pages[kImagePageCount] = {};
-  for (int i = 0; i < kImagePageCount; ++i) {
-    pages[i].dwSize = sizeof pages[i];
-    pages[i].dwFlags = PSP_USETITLE;
-    pages[i].hInstance = instance;
-    pages[i].pszTemplate = MAKEINTRESOURCEA(kImagePages[i].dialog);
-    pages[i].pszTitle = LanguageText(kImagePages[i].title);
-    pages[i].pfnDlgProc = kImagePages[i].procedure;
-  }
+  PROPSHEETPAGEA pages[kImagePageCount];
+  FillSheetPages(pages, kImagePages, kImagePageCount);
   PROPSHEETHEADERA header = {};
   header.dwSize = sizeof header;
   header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
   header.hwndParent = parent;
-  header.hInstance = instance;
+  header.hInstance = GetModuleHandleA(nullptr);
   header.pszCaption = LanguageText(IDS_MOREPROCESSOPTIONS);
   header.nPages = kImagePageCount;
   header.nStartPage = 0;

@@ -22,6 +22,7 @@
 #include "server/program_shell_win32.h"
 #include "server/working_configuration.h"
 #include "setup/new_channel_wizard_win32.h"
+#include "setup/page_fill_win32.h"
 #include "setup/setup_boxes_win32.h"
 #include "setup/setup_dialogs_win32.h"
 
@@ -46,12 +47,6 @@ int DefaultChooseProfileGroup(HWND owner, char* path, size_t bytes) {
 
 const NewChannelChoosers kDefaultChoosers = {DefaultChooseFolder, DefaultChooseProfileGroup};
 NewChannelChoosers g_choosers = kDefaultChoosers;
-
-struct WizardPage {
-  int dialog;
-  LanguageKey title;
-  DLGPROC procedure;
-};
 
 void ResetWizardChannel(NewChannelWizardState& state) {
   ReleaseChannelCopy(&state.channel);
@@ -126,28 +121,20 @@ const NewChannelChoosers& NewChannelChoosersInUse() { return g_choosers; }
 int ShowNewChannelWizard(HWND owner) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  const WizardPage kPages[] = {
+  const SheetPageSpec kPages[] = {
       {IDD_NEWCHANNELNAME, IDS_NEWCHANNELWIZARDTITLE1, NewChannelNamePageProc},
       {IDD_NEWCHANNELINPUT, IDS_NEWCHANNELWIZARDTITLE2, NewChannelInputPageProc},
       {IDD_NEWCHANNELOUTPUT, IDS_NEWCHANNELWIZARDTITLE3, NewChannelOutputPageProc},
       {GetShellGeneration() == 2 ? IDD_NEWCHANNELFORMAT : IDD_NEWCHANNELFORMATPLAIN, IDS_NEWCHANNELWIZARDTITLE4,
        NewChannelFormatPageProc},
   };
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  PROPSHEETPAGEA pages[4] = {};
-  for (int i = 0; i < 4; ++i) {
-    pages[i].dwSize = sizeof pages[i];
-    pages[i].dwFlags = PSP_USETITLE;
-    pages[i].hInstance = instance;
-    pages[i].pszTemplate = MAKEINTRESOURCEA(kPages[i].dialog);
-    pages[i].pszTitle = LanguageText(kPages[i].title);
-    pages[i].pfnDlgProc = kPages[i].procedure;
-  }
+  PROPSHEETPAGEA pages[4];
+  FillSheetPages(pages, kPages, 4);
   PROPSHEETHEADERA header = {};
   header.dwSize = sizeof header;
   header.dwFlags = PSH_PROPSHEETPAGE | PSH_WIZARD;
   header.hwndParent = owner;
-  header.hInstance = instance;
+  header.hInstance = GetModuleHandleA(nullptr);
   header.nPages = 4;
   header.nStartPage = 0;
   header.ppsp = pages;

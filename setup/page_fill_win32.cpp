@@ -7,6 +7,7 @@
 #include "base/entry_checks.h"
 #include "base/language_strings.h"
 #include "server/control_helpers_win32.h"
+#include "setup/edited_channel_win32.h"
 
 void SetLabelTexts(HWND dialog, const LabelText* labels, int count) {
   for (int i = 0; i < count; ++i) SetDlgItemTextA(dialog, labels[i].id, LanguageText(labels[i].key));
@@ -76,4 +77,38 @@ void FitCheckToText(HWND control) {
   GetWindowRect(control, &box);
   if (box.right - box.left >= needed) return;
   SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FillSheetPages(PROPSHEETPAGEA* pages, const SheetPageSpec* specs, int count) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  for (int i = 0; i < count; ++i) {
+    pages[i] = PROPSHEETPAGEA();
+    pages[i].dwSize = sizeof pages[i];
+    pages[i].dwFlags = PSP_USETITLE;
+    pages[i].hInstance = instance;
+    pages[i].pszTemplate = MAKEINTRESOURCEA(specs[i].dialog);
+    pages[i].pszTitle = LanguageText(specs[i].title);
+    pages[i].pfnDlgProc = specs[i].procedure;
+  }
+}
+
+INT_PTR RunPageForm(const PageForm& form, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      if (EditedChannel()) form.fill(page);
+      return TRUE;
+    case WM_COMMAND:
+      if (EditedChannel()) form.command(page, LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY:
+      if (reinterpret_cast<NMHDR*>(lParam)->code != PSN_KILLACTIVE) return FALSE;
+      // A refused entry has set the answer TRUE already and keeps the page.
+      if (!EditedChannel() || form.check(page)) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
+      return TRUE;
+    case WM_DESTROY:
+      if (EditedChannel()) form.read(page);
+      return FALSE;
+    default:
+      return FALSE;
+  }
 }

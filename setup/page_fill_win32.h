@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <prsht.h>
+
 #include <cstdint>
 
 #include "base/language_keys.h"
@@ -35,3 +37,23 @@ void ReadUnitList(HWND dialog, int id, int32_t* field);
 // A check box or radio button sized to its text (FitControlToText), but never so narrow
 // that its text, measured in the control's own font, is cut.
 void FitCheckToText(HWND control);
+
+// A page of a property sheet or wizard: its dialog, title and procedure.
+struct SheetPageSpec {
+  int dialog;
+  LanguageKey title;
+  DLGPROC procedure;
+};
+// Fills `pages` from the specs: the program's templates, each titled by its language text.
+void FillSheetPages(PROPSHEETPAGEA* pages, const SheetPageSpec* specs, int count);
+
+// The shape of a page that fills its controls when made, checks its entries when left
+// (PSN_KILLACTIVE), answers its commands and writes back when destroyed; all only
+// while a channel is being edited.
+struct PageForm {
+  void (*fill)(HWND page);
+  void (*read)(HWND page);
+  bool (*check)(HWND page);
+  void (*command)(HWND page, int id, int code);
+};
+INT_PTR RunPageForm(const PageForm& form, HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -213,23 +213,6 @@ int EditCropFrame(HWND owner, double frame[4]) {
 }
 
 INT_PTR CALLBACK ResizePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      if (EditedChannel()) FillResizePage(page);
-      return TRUE;
-    case WM_COMMAND:
-      OnResizeCommand(page, LOWORD(wParam), HIWORD(wParam));
-      return TRUE;
-    case WM_NOTIFY:
-      if (reinterpret_cast<NMHDR*>(lParam)->code == PSN_KILLACTIVE) {
-        if (CheckResizePage(page)) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_DESTROY:
-      if (EditedChannel()) ReadResizePage(page);
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  static const PageForm kResizePage = {FillResizePage, ReadResizePage, CheckResizePage, OnResizeCommand};
+  return RunPageForm(kResizePage, page, message, wParam, lParam);
 }

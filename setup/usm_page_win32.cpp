@@ -181,23 +181,6 @@ void ReadUsmPage(HWND page) {
 }  // namespace
 
 INT_PTR CALLBACK UsmPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      if (EditedChannel()) FillUsmPage(page);
-      return TRUE;
-    case WM_COMMAND:
-      if (EditedChannel()) OnUsmCommand(page, LOWORD(wParam), HIWORD(wParam));
-      return TRUE;
-    case WM_NOTIFY:
-      if (reinterpret_cast<NMHDR*>(lParam)->code == PSN_KILLACTIVE) {
-        if (CheckUsmPage(page)) SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_DESTROY:
-      if (EditedChannel()) ReadUsmPage(page);
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  static const PageForm kUsmPage = {FillUsmPage, ReadUsmPage, CheckUsmPage, OnUsmCommand};
+  return RunPageForm(kUsmPage, page, message, wParam, lParam);
 }

@@ -92,7 +92,11 @@ class NewChannelWizard : public testing::Test {
     source.routingOn = 1;
     source.routingType = 8;
     source.routing = std::string(200, 'r');
-    if (withChannel_) file.channels.push_back(source);
+    for (int i = 0; i < channelCount_; ++i) {
+      file.channels.push_back(source);
+      source.name = "Extra " + std::to_string(i);
+      source.routingOn = 0;
+    }
     const std::string path = folder_ / "start.cfg";
     ASSERT_TRUE(WriteTestFile(path, file.Build()));
     ASSERT_EQ(kConfigurationLoaded, LoadConfiguration(&block_, path.c_str(), nullptr, nullptr));
@@ -131,7 +135,7 @@ class NewChannelWizard : public testing::Test {
   }
   const ChannelRecord* Channel(int index) { return GetChannelPointer(block_, index); }
 
-  bool withChannel_ = true;
+  int channelCount_ = 1;
   TempFolder folder_;
   std::string root_;
   ConfigurationBlock* block_ = nullptr;
@@ -330,7 +334,7 @@ TEST_F(NewChannelWizard, ProfileGroupsWriteOnlyNamesInsideTheProfilesFolder) {
 class NewChannelWizardWithoutChannels : public NewChannelWizard {
  protected:
   void SetUp() override {
-    withChannel_ = false;
+    channelCount_ = 0;
     NewChannelWizard::SetUp();
   }
 };
@@ -349,6 +353,25 @@ TEST_F(NewChannelWizardWithoutChannels, CopyControlsAreDisabled) {
   EXPECT_FALSE(copyInput);
   EXPECT_FALSE(copyOutput);
   EXPECT_EQ(GetChannelCount(block_), 0);
+}
+
+class NewChannelWizardAtTheLimit : public NewChannelWizard {
+ protected:
+  void SetUp() override {
+    channelCount_ = 256;
+    NewChannelWizard::SetUp();
+  }
+};
+
+TEST_F(NewChannelWizardAtTheLimit, OpensNoWizardWith256Channels) {
+  ASSERT_EQ(GetChannelCount(block_), 256);
+  bool opened = false;
+  RunWizard([&](HWND sheet) {
+    opened = true;
+    Press(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(GetChannelCount(block_), 256);
 }
 
 }  // namespace
