@@ -259,6 +259,7 @@ void ShowChannelProfile(HWND page) {
 
 void RefillProfiles(HWND page) {
   FillProfileCombo(GetDlgItem(page, kProfileList));
+  if (GetShellGeneration() == 2) BuildProfileTypeTexts();  // the owner-drawn list shows them
   ShowChannelProfile(page);
 }
 
@@ -307,7 +308,6 @@ void OnConvertGroups(HWND page) {
 void FillFormatPage(HWND page) {
   SetLabelTexts(page, kFormatLabels, sizeof kFormatLabels / sizeof kFormatLabels[0]);
   FillFormatList(page);
-  if (GetShellGeneration() == 2) BuildProfileTypeTexts();
   RefillProfiles(page);
   FitComboDropDown(GetDlgItem(page, kProfileList));
   SetItemCheck(page, kAnotherChannel, WizardState().createAnother);

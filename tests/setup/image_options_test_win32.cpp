@@ -355,6 +355,23 @@ TEST_F(ImageOptionsSheet, UnsharpMaskSetsSwitchOnInOrder) {
   EXPECT_EQ(I32(copy_.record, 12856 + 336), 0);
 }
 
+TEST_F(ImageOptionsSheet, ResolutionPageTabsInTheOrderOfItsTable) {
+  std::vector<int> order;
+  Run([&](HWND sheet) {
+    HWND page = Show(sheet, kResolution);
+    Click(page, 1079);
+    Click(page, 1080);
+    HWND control = GetDlgItem(page, 1078);
+    for (int i = 0; i < 15; ++i) {
+      order.push_back(GetDlgCtrlID(control));
+      control = GetNextDlgTabItem(page, control, FALSE);
+    }
+    Press(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_EQ(order, (std::vector<int>{1078, 1039, 1136, 1042, 1043, 1167, 1168, 1007, 1006, 1010, 1079, 1040, 1008,
+                                     1080, 1322}));
+}
+
 TEST_F(ImageOptionsSheet, DustPageKeepsOneKindOfDust) {
   bool whiteAfter = false;
   Run([&](HWND sheet) {

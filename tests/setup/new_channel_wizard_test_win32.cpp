@@ -214,6 +214,20 @@ TEST_F(NewChannelWizard, FoldersThatAreNotFullPathsKeepThePage) {
   EXPECT_EQ(GetChannelCount(block_), 1);
 }
 
+TEST_F(NewChannelWizard, GoingBackToTheInputPageShowsTheDefaultAgain) {
+  std::string again;
+  RunWizard([&](HWND sheet) {
+    NamePage(sheet, "News");
+    Type(Page(sheet), 1006, "C:\\Typed\\News");
+    Press(sheet, PSBTN_NEXT);
+    Press(sheet, PSBTN_BACK);
+    again = Text(Page(sheet), 1006);
+    Press(sheet, PSBTN_CANCEL);
+  });
+  EXPECT_EQ(again, root_ + "\\Images to do\\News");
+  EXPECT_EQ(GetChannelCount(block_), 1);
+}
+
 TEST_F(NewChannelWizard, AFolderThatCannotBeMadeGivesAnInactiveChannel) {
   RunWizard([&](HWND sheet) {
     NamePage(sheet, "Lost");
