@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <prsht.h>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,10 +57,34 @@ inline void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
+// A window left open by a script that went wrong: cancelled, so that the test fails
+// instead of waiting for ever.
+inline BOOL CALLBACK CancelWindow(HWND window, LPARAM) {
+  char className[32] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  PostMessageA(window, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+  PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+
+inline bool& WatchdogFired() {
+  static bool fired = false;
+  return fired;
+}
+
+inline void CALLBACK OnWatchdog(HWND, UINT, UINT_PTR, DWORD) {
+  WatchdogFired() = true;
+  EnumThreadWindows(GetCurrentThreadId(), CancelWindow, 0);
+}
+
 }  // namespace modal_driver
 
-// Calls `body` (which shows a modal window) while `script` runs on that window.
+// Calls `body` (which shows a modal window) while `script` runs on that window. A
+// window still open after 60 s is cancelled and the test fails.
 inline void DriveModal(const std::string& title, std::function<void(HWND)> script, const std::function<void()>& body) {
+  const UINT_PTR watchdog = SetTimer(nullptr, 0, 60000, modal_driver::OnWatchdog);
+  modal_driver::WatchdogFired() = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, modal_driver::OnTimer);
   modal_driver::Queue().push_back({timer, title, std::move(script)});
   body();
@@ -68,4 +95,6 @@ inline void DriveModal(const std::string& title, std::function<void(HWND)> scrip
       break;
     }
   }
+  KillTimer(nullptr, watchdog);
+  if (modal_driver::WatchdogFired()) ADD_FAILURE() << "a modal window was left open and had to be cancelled";
 }
