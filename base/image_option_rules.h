@@ -14,7 +14,6 @@ constexpr DecimalRange kResizeTo = {1, 9999, "1", "9999"};
 constexpr DecimalRange kResizeBound = {0, 9999, "0", "9999"};
 constexpr DecimalRange kCondition = {0, 99999, "0", "99999"};
 constexpr DecimalRange kFixedSize = {0.01, 99999, "0.01", "99999"};
-constexpr DecimalRange kCropEdge = {0, 100, "0", "100"};
 constexpr DecimalRange kLabRadius = {0, 100, "0", "100"};
 constexpr DecimalRange kLabAmount = {0, 500, "0", "500"};
 constexpr DecimalRange kLevels = {0, 255, "0", "255"};

@@ -184,12 +184,9 @@ INT_PTR CALLBACK CropFrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
+        // The settling keeps every edge within 0..100 whatever was typed.
         double read[4];
-        for (int i = 0; i < 4; ++i) {
-          char caption[128] = "";
-          GetWindowTextA(dialog, caption, sizeof caption);
-          if (!CheckPageDecimal(dialog, kCropEdits[i], image_ranges::kCropEdge, caption, &read[i])) return TRUE;
-        }
+        for (int i = 0; i < 4; ++i) read[i] = ItemDecimal(dialog, kCropEdits[i], frame[i], 1);
         SettleCropFrame(read);
         for (int i = 0; i < 4; ++i) frame[i] = read[i];
         EndDialog(dialog, 1);
