@@ -4,6 +4,7 @@
 
 #include "base/configuration_block.h"
 #include "base/configuration_tables.h"
+#include "base/image_option_rules.h"
 #include "base/memory.h"
 
 namespace {
@@ -61,15 +62,6 @@ const RoutingTexts kRoutingTexts[kRoutingTypes] = {
 
 const char* const kNamingDefaults[15] = {"tif", "eps", "eps", "c",   "m",   "y",   "k",  "jpg",
                                          "iim", "pic", "gif", "bmp", ".T.", ".B.", ".O."};
-
-struct SharpenDefault {
-  int32_t amount;
-  double radius;
-  int32_t threshold;
-  double sizeLimit;
-};
-const SharpenDefault kSharpenDefaults[4] = {{200, 1.5, 7, 30.0}, {200, 1.0, 7, 20.0}, {250, 1.0, 10, 15.0},
-                                            {250, 0.5, 10, 10.0}};
 
 const int32_t kMonitorDefaults[9] = {180, 3127, 3290, 6250, 3400, 2800, 5950, 1550, 700};
 
@@ -129,29 +121,15 @@ void SetResizeDefaults(ChannelRecord* r) {
   r->cropFrame[3] = 100.0;
 }
 
+// The Lab filter starts with the digital camera values and the four sharpening sets
+// with the newsprint values, each switched as it was.
 void SetFilterDefaults(ChannelRecord* r) {
-  LabFilterSet& lab = r->labFilter;
-  lab.on = 0;
-  lab.lBlurRadius = 0.0;
-  lab.lSharpenAmount = 100;
-  lab.lSharpenRadius = 1.0;
-  lab.lSharpenThreshold = 10;
-  lab.lDustRadius = 0.0;
-  lab.lDustThreshold = 0;
-  lab.aBlurRadius = 0.0;
-  lab.bBlurRadius = 0.0;
-  lab.aDustRadius = 4.0;
-  lab.aDustThreshold = 0;
-  lab.bDustRadius = 4.0;
-  lab.bDustThreshold = 0;
-  for (int n = 0; n < 4; ++n) {
-    UnsharpMaskPreset& p = r->sharpenPresets[n];
-    p.amount = kSharpenDefaults[n].amount;
-    p.radius = kSharpenDefaults[n].radius;
-    p.threshold = kSharpenDefaults[n].threshold;
-    p.sizeLimit = kSharpenDefaults[n].sizeLimit;
-    p.sizeLimitUnit = 1;
-  }
+  LoadDigitalCameraLabDefaults(&r->labFilter);
+  r->labFilter.on = 0;
+  int32_t on[kSharpenSets];
+  for (int n = 0; n < kSharpenSets; ++n) on[n] = r->sharpenPresets[n].on;
+  LoadNewsprintSharpening(r->sharpenPresets);
+  for (int n = 0; n < kSharpenSets; ++n) r->sharpenPresets[n].on = on[n];
   r->dustRadius = 3.0;
   r->dustThreshold = 0;
   r->removeBlackDust = 1;

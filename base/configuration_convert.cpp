@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/configuration_internal.h"
+#include "base/new_channel_rules.h"
 
 namespace {
 
@@ -31,21 +32,12 @@ int32_t FormatFromPrevious(int32_t code) {
   return code < kLastOutputFormat ? code + 1 : kDefaultOutputFormat;
 }
 
-// A profile name that stays inside the profile folder and makes a valid file name.
-bool IsSafeProfileName(const char* name) {
-  if (!name[0] || std::strstr(name, "..")) return false;
-  for (const char* c = name; *c; ++c) {
-    if (static_cast<unsigned char>(*c) < ' ' || std::strchr("\\/:*?\"<>|", *c)) return false;
-  }
-  return true;
-}
-
 class ProfileExporter : public ProfileGroupSink {
  public:
   explicit ProfileExporter(const char* homeFolder) : homeFolder_(homeFolder) {}
 
   void TakeProfile(const char* name, const uint8_t* data, uint32_t size) override {
-    if (!name || !IsSafeProfileName(name)) return;
+    if (!name || !IsExportableProfileName(name, std::strlen(name) + 1)) return;
     char path[256];
     const int length = std::snprintf(path, sizeof path, "%s\\Profiles\\%s.prf", homeFolder_, name);
     if (length < 0 || length >= static_cast<int>(sizeof path)) return;

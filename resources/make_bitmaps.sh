@@ -42,3 +42,16 @@ convert -size 120x290 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
   -fill 'rgb(32,32,32)' -draw 'roundrectangle 54,130 114,200 6,6' \
   -fill white -font DejaVu-Sans-Bold -pointsize 16 -gravity south -annotate +0+40 'Profile' \
   +dither -colors 64 -type Palette -compress None BMP3:profile_wizard.bmp
+# Crop frame icons of the Resolution page, 32 x 32: a page with the frame in red,
+# near its top-left and its bottom-right corner.
+convert -size 32x32 xc:'rgb(192,192,192)' -fill white -stroke black -draw 'rectangle 2,4 29,27' \
+  -stroke 'rgb(200,0,0)' -fill none -draw 'rectangle 5,7 20,20' -colors 16 crop_frame_outer.ico
+convert -size 32x32 xc:'rgb(192,192,192)' -fill white -stroke black -draw 'rectangle 2,4 29,27' \
+  -stroke 'rgb(200,0,0)' -fill none -draw 'rectangle 11,11 26,24' -colors 16 crop_frame_inner.ico
+
+# Wizard picture, 112 x 240: the four plates on the deep blue ground, the name below.
+convert -size 112x240 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
+  -fill 'rgb(0,190,240)' -draw 'rectangle 16,40 70,96' -fill 'rgb(245,0,160)' -draw 'rectangle 28,56 82,112' \
+  -fill 'rgb(255,245,5)' -draw 'rectangle 40,72 94,128' -fill 'rgb(32,32,32)' -draw 'rectangle 52,88 104,144' \
+  -fill white -font DejaVu-Sans-Bold -pointsize 16 -gravity south -annotate +0+40 'Platewell' \
+  +dither -colors 64 -type Palette -compress None BMP3:wizard_picture.bmp

@@ -3,8 +3,6 @@
 #include "setup/profile_combo_win32.h"
 #include "setup/setup_dialogs_win32.h"
 
-int RunImageOptionsForChannel(HWND, ChannelCopy*) { return 0; }
-void RunNewChannelWizard(HWND) {}
 int RunSetupWizard(HWND) { return 0; }
 int SelectFolder(HWND, const char*, const char*, char* outFolder, size_t outBytes, int32_t*, int32_t*, int32_t*,
                  int32_t*) {
