@@ -271,7 +271,7 @@ INT_PTR CALLBACK NewProfileSourcePageProc(HWND page, UINT message, WPARAM wParam
 
 }  // namespace
 
-NewProfileWizardState& WizardState() { return g_state; }
+NewProfileWizardState& NewProfileWizard() { return g_state; }
 
 int IsUsablePhotoshopTable(const char* path) {
   if (!path || !IsPhotoshopTableFile(path)) return 0;

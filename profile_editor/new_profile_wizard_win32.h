@@ -22,7 +22,7 @@ struct NewProfileWizardState {
   int defaultSet;                 // 0 newsprint default, 1 coated default
 };
 
-NewProfileWizardState& WizardState();
+NewProfileWizardState& NewProfileWizard();
 
 // Shows the wizard for a profile to be written into `profilesFolder` (with its trailing
 // "\"): non-zero after Finish, 0 after Cancel.

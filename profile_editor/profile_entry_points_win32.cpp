@@ -87,7 +87,7 @@ int EditProfile(HWND parent, const char* path, char* name, MonitorRecord* monito
 
 int CreateNewProfile(HWND parent, const char* profilesFolder, char* nameOut, MonitorRecord* monitor) {
   if (!profilesFolder || !RunNewProfileWizard(parent, profilesFolder)) return 0;
-  const NewProfileWizardState& state = WizardState();
+  const NewProfileWizardState& state = NewProfileWizard();
   char filePath[600];
   std::snprintf(filePath, sizeof filePath, "%s%s.prf", profilesFolder, state.name);
 
