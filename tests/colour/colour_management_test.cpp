@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/colour_management/cm_internal.h"
@@ -197,7 +199,8 @@ TEST(ColourManagementFiles, ProfilesAndHeadersAreReadFromFilesAndMissingOnesRefu
   CmSession session = nullptr;
   ASSERT_EQ(CmStartSession(&session, 0, "Initialize"), kCmOk);
   CmCompleteSession(session, 0, 0);
-  const std::string path = testing::TempDir() + "cm_press.icc";
+  // A name of this run only: test runs of other trees may share the temporary folder.
+  const std::string path = testing::TempDir() + "cm_press_" + std::to_string(std::random_device{}()) + ".icc";
   ASSERT_TRUE(icc_test::WriteFile(path, icc_test::CmykProfile()));
   CmProfile p = nullptr;
   CmProfileReference where = {};

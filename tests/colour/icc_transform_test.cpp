@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ using namespace colour_test;
 
 namespace {
 
-std::string TestFile(const std::string& name) { return testing::TempDir() + "pw_icc_" + name; }
+// Files of this run only: test runs of other trees may share the temporary folder.
+std::string TestFile(const std::string& name) {
+  static const std::string run = std::to_string(std::random_device{}());
+  return testing::TempDir() + "pw_icc_" + run + "_" + name;
+}
 
 int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size()) return 1000;
