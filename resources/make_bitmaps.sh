@@ -33,3 +33,12 @@ convert -size 32x32 xc:'rgb(0,60,130)' \
   -fill 'rgb(255,245,5)' -draw 'rectangle 13,13 27,25' \
   -fill 'rgb(32,32,32)' -stroke 'rgb(224,224,224)' -draw 'rectangle 17,17 30,29' \
   \( +clone -resize 16x16 \) -colors 16 platewell.ico
+
+# Wizard picture, 120 x 210: the four offset plates stacked on the deep blue ground.
+convert -size 120x210 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
+  -fill 'rgb(0,190,240)'  -draw 'roundrectangle 14,20 78,68 6,6' \
+  -fill 'rgb(245,0,160)'  -draw 'roundrectangle 26,44 90,92 6,6' \
+  -fill 'rgb(255,245,5)'  -draw 'roundrectangle 38,68 102,116 6,6' \
+  -fill 'rgb(32,32,32)'   -draw 'roundrectangle 50,92 114,140 6,6' \
+  -fill 'rgb(192,192,192)' -draw 'rectangle 0,206 119,209' \
+  +dither -colors 64 -type Palette -compress None BMP3:wizard.bmp

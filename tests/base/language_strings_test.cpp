@@ -25,9 +25,9 @@ int CountGroup(LanguageGroup group) {
 }
 
 TEST(LanguageKeyTable, HoldsEveryKeyOnceInLoadingOrder) {
-  EXPECT_EQ(kLanguageKeyCount, 706);
+  EXPECT_EQ(kLanguageKeyCount, 709);
   EXPECT_EQ(CountGroup(kStartupTexts), 12);
-  EXPECT_EQ(CountGroup(kMainTexts), 586);
+  EXPECT_EQ(CountGroup(kMainTexts), 589);
   EXPECT_EQ(CountGroup(kProfileEditorTexts), 90);
   EXPECT_EQ(CountGroup(kTestToneTexts), 18);
   std::set<std::string> names;
@@ -45,8 +45,9 @@ TEST(LanguageKeyTable, HoldsEveryKeyOnceInLoadingOrder) {
   // The texts of the setup windows' entry checks follow the table's main texts.
   EXPECT_STREQ(kLanguageKeys[594].key, "IDS_NUMBERRANGE");
   EXPECT_STREQ(kLanguageKeys[597].key, "IDS_NOPURGEFOLDER");
-  EXPECT_STREQ(kLanguageKeys[598].key, "IDS_NEWPROFILE1");
-  EXPECT_STREQ(kLanguageKeys[687].key, "IDS_CURTEST");
+  EXPECT_STREQ(kLanguageKeys[600].key, "IDS_MACFILEEXITCODE");
+  EXPECT_STREQ(kLanguageKeys[601].key, "IDS_NEWPROFILE1");
+  EXPECT_STREQ(kLanguageKeys[690].key, "IDS_CURTEST");
 }
 
 TEST(LanguageKeyTable, TestTonesComeLastAndAreEmpty) {
@@ -54,8 +55,8 @@ TEST(LanguageKeyTable, TestTonesComeLastAndAreEmpty) {
     char name[32], value[32];
     std::snprintf(name, sizeof name, "IDS_TESTTONE%i", i);
     std::snprintf(value, sizeof value, "IDS_TESTTONEVAL%i", i);
-    const LanguageKeyEntry& tone = kLanguageKeys[688 + 2 * (i - 1)];
-    const LanguageKeyEntry& toneValue = kLanguageKeys[689 + 2 * (i - 1)];
+    const LanguageKeyEntry& tone = kLanguageKeys[691 + 2 * (i - 1)];
+    const LanguageKeyEntry& toneValue = kLanguageKeys[692 + 2 * (i - 1)];
     EXPECT_STREQ(tone.key, name);
     EXPECT_STREQ(toneValue.key, value);
     EXPECT_STREQ(tone.defaultText, "");
