@@ -349,22 +349,64 @@ TEST_F(FolderChooser, ExplorerFormShowsOnlyTheFolderViewAndNamesTheFolderOnOk) {
   EXPECT_EQ(delayRead, 5);
 }
 
+// Moving up to the root of C: names "C:\\" on OK, and OK answers "C:\\", never the
+// drive-relative "C:".
 TEST_F(FolderChooser, ExplorerFormReturnsTheDriveRootWithItsBackslash) {
   Shell().shellGeneration = 2;
+  constexpr int kUpFolderCommand = 0xA001;  // the dialog's "up one level" tool button
   std::string okText;
   ModalDriver driver({
       WaitTicks(8),
-      OnDialog("Root", [&](HWND d) {
+      OnDialog("Root", [&](HWND) {}),
+      [&]() {
+        HWND d = DialogTitled("Root");
+        if (!d) return false;
+        okText = WindowText(GetDlgItem(d, IDOK));
+        if (okText != "Select Folder C:\\") {
+          SendMessageA(d, WM_COMMAND, kUpFolderCommand, 0);
+          return false;
+        }
         okText = WindowText(GetDlgItem(d, IDOK));
         ShootWindow(d, "folder_chooser_explorer_root");
         Click(d, IDOK);
-      }),
-  });
+        return true;
+      },
+  }, 15000);
   char out[256] = "";
-  ASSERT_EQ(SelectFolder(nullptr, "Root", "C:\\", out, sizeof out, nullptr, nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(SelectFolder(nullptr, "Root", start_.c_str(), out, sizeof out, nullptr, nullptr, nullptr, nullptr), 1)
+      << okText;
   ASSERT_TRUE(driver.Finished()) << "stopped at step " << driver.NextStep();
   EXPECT_EQ(okText, "Select Folder C:\\");
   EXPECT_STREQ(out, "C:\\");
+}
+
+// A current folder too long for a 256-byte field can be neither selected nor opened
+// into.
+TEST_F(FolderChooser, FolderOverTheFieldSizeCannotBeSelected) {
+  const std::string deep = DeepFolder(temp_.path(), 257);
+  if (!SetCurrentDirectoryA(deep.c_str())) GTEST_SKIP() << "the system refuses a current folder this long";
+  SetCurrentDirectoryA(original_);
+  bool currentEnabled = true, subfolderEnabled = true;
+  std::string shown;
+  CreateDirectoryA((deep + "\\x").c_str(), nullptr);
+  ModalDriver driver({
+      WaitTicks(2),
+      OnDialog("Deep", [&](HWND d) {
+        shown = CurrentFolder();
+        Highlight(d, "[x]");
+        currentEnabled = Enabled(d, IDOK);
+        subfolderEnabled = Enabled(d, 3);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // does nothing
+        Click(d, IDCANCEL);
+      }),
+  });
+  char out[256] = "unchanged";
+  EXPECT_EQ(SelectFolder(nullptr, "Deep", deep.c_str(), out, sizeof out, nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_TRUE(driver.Finished());
+  EXPECT_EQ(shown, deep);
+  EXPECT_FALSE(currentEnabled);
+  EXPECT_FALSE(subfolderEnabled);
+  EXPECT_STREQ(out, "unchanged");
 }
 
 }  // namespace
