@@ -31,11 +31,6 @@ constexpr char kShareFailedCaption[] = "Failed to create share";
 constexpr DWORD kShareExists = 2118;  // NERR_DuplicateShare: the share is there already
 constexpr DWORD kAllSharePermissions = 0x7F;
 
-HotFolderTreeNames LanguageTreeNames() {
-  return {LanguageText(IDS_INPUTNAME), LanguageText(IDS_OUTPUTNAME), LanguageText(IDS_ERRORBASENAME),
-          LanguageText(IDS_ERRORFILESNAME), LanguageText(IDS_UNKNOWNDIRNAME)};
-}
-
 bool EnsureFolder(const char* path, bool withParents) {
   if (IsDirectory(path)) return true;
   if (withParents) {
@@ -144,6 +139,11 @@ void RegisterMacFormats(HWND owner) {
 }
 
 }  // namespace
+
+HotFolderTreeNames LanguageTreeNames() {
+  return {LanguageText(IDS_INPUTNAME), LanguageText(IDS_OUTPUTNAME), LanguageText(IDS_ERRORBASENAME),
+          LanguageText(IDS_ERRORFILESNAME), LanguageText(IDS_UNKNOWNDIRNAME)};
+}
 
 int CreateHotFolderTree(HWND owner, const char* baseFolder, const char* shareName, const char* volumeName) {
   HotFolderTree tree;

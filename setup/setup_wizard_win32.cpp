@@ -69,6 +69,20 @@ void GetEditText(HWND page, int id, char* out, size_t size) {
   out[size - 1] = 0;
 }
 
+// The notifications of the base folder and share pages: Back and Next offered, and on
+// Next the page's entries taken (or the page kept).
+INT_PTR OnMiddlePageNotify(HWND page, LPARAM lParam, INT_PTR (*take)(HWND page)) {
+  switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
+    case PSN_SETACTIVE:
+      SetWizardButtons(page, PSWIZB_BACK | PSWIZB_NEXT);
+      return Accept(page);
+    case PSN_WIZNEXT:
+      return take(page);
+    default:
+      return FALSE;
+  }
+}
+
 // --- Welcome page (185) -------------------------------------------------------------
 
 INT_PTR CALLBACK WizardWelcomePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
@@ -109,10 +123,7 @@ INT_PTR TakeBaseFolder(HWND page) {
   char folder[256];
   GetEditText(page, kBaseFolderEdit, folder, sizeof folder);
   HotFolderTree tree;
-  const HotFolderTreeNames names = {LanguageText(IDS_INPUTNAME), LanguageText(IDS_OUTPUTNAME),
-                                    LanguageText(IDS_ERRORBASENAME), LanguageText(IDS_ERRORFILESNAME),
-                                    LanguageText(IDS_UNKNOWNDIRNAME)};
-  if (!FormHotFolderTree(folder, names, &tree)) {
+  if (!FormHotFolderTree(folder, LanguageTreeNames(), &tree)) {
     ShowBadPathBox(page, LanguageText(IDS_FIRSTTIMEWIZARDTITLE2), folder);
     SetFocus(GetDlgItem(page, kBaseFolderEdit));
     return StayOnPage(page);
@@ -136,15 +147,7 @@ INT_PTR CALLBACK WizardFolderPageProc(HWND page, UINT message, WPARAM wParam, LP
       if (LOWORD(wParam) == kSelectFolderButton && HIWORD(wParam) == BN_CLICKED) ChooseBaseFolder(page);
       return TRUE;
     case WM_NOTIFY:
-      switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
-        case PSN_SETACTIVE:
-          SetWizardButtons(page, PSWIZB_BACK | PSWIZB_NEXT);
-          return Accept(page);
-        case PSN_WIZNEXT:
-          return TakeBaseFolder(page);
-        default:
-          return FALSE;
-      }
+      return OnMiddlePageNotify(page, lParam, TakeBaseFolder);
     default:
       return FALSE;
   }
@@ -208,15 +211,7 @@ INT_PTR CALLBACK WizardSharePageProc(HWND page, UINT message, WPARAM, LPARAM lPa
       InitSharePage(page);
       return TRUE;
     case WM_NOTIFY:
-      switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
-        case PSN_SETACTIVE:
-          SetWizardButtons(page, PSWIZB_BACK | PSWIZB_NEXT);
-          return Accept(page);
-        case PSN_WIZNEXT:
-          return TakeShareNames(page);
-        default:
-          return FALSE;
-      }
+      return OnMiddlePageNotify(page, lParam, TakeShareNames);
     default:
       return FALSE;
   }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "base/hot_folder_tree.h"
+
 // Builds the base folder, "Images to do", "Images done" and "Errors" below it (the
 // base then becomes the common root folder), the common error and unknown-files
 // folders with their file-purging records, and, when their names are not empty, the
@@ -12,6 +14,9 @@
 // registrations where the file services exist. The configuration is saved. 0 (and
 // nothing further done) when a folder of the first two steps could not be created.
 int CreateHotFolderTree(HWND owner, const char* baseFolder, const char* shareName, const char* volumeName);
+
+// The names of the folders below the base, in the language texts.
+HotFolderTreeNames LanguageTreeNames();
 
 // The shell's first-start hook: RunSetupWizard over `owner`, answered as a
 // FirstStartOutcome (completed or cancelled).
