@@ -21,7 +21,7 @@ enum MacFileToolResult {
   kMacFileToolRan,         // exitCode holds what it answered
   kMacFileToolMissing,     // the services or the tool are not there
   kMacFileToolNotStarted,  // CreateProcess failed
-  kMacFileToolTimedOut,    // still running after the wait: ended
+  kMacFileToolTimedOut,    // still running after the wait: ended, exitCode STILL_ACTIVE (259)
 };
 struct MacFileToolOutcome {
   MacFileToolResult result;

@@ -52,6 +52,10 @@ MacFileToolOutcome RunMacFileTool(const char* arguments, unsigned long timeoutMs
   CloseHandle(process.hThread);
   MacFileToolOutcome outcome = {kMacFileToolRan, 0};
   if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    // Given up on: its code is the one of a process still running (STILL_ACTIVE).
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &code);
+    outcome.exitCode = code;
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, 5000);
     outcome.result = kMacFileToolTimedOut;

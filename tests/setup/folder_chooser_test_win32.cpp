@@ -186,6 +186,29 @@ TEST_F(FolderChooser, CancelReturnsToTheStartFolder) {
   EXPECT_EQ(CurrentFolder(), start_);
 }
 
+// A start folder on another drive: the dialog opens there with that drive chosen, and
+// Cancel leaves the process there.
+TEST_F(FolderChooser, StartOnAnotherDriveAndCancelStaysThere) {
+  const std::string other = "Z:\\tmp";
+  if (GetFileAttributesA(other.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no Z:\\tmp here";
+  std::string shownFolder, drive;
+  ModalDriver driver({
+      WaitTicks(2),
+      OnDialog("Pick", [&](HWND d) {
+        shownFolder = CurrentFolder();
+        drive = WindowText(GetDlgItem(d, 1005));
+        DoubleClick(d, "[..]");
+        Click(d, IDCANCEL);
+      }),
+  });
+  char out[256] = "";
+  EXPECT_EQ(SelectFolder(nullptr, "Pick", other.c_str(), out, sizeof out, nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_TRUE(driver.Finished());
+  EXPECT_STRCASEEQ(shownFolder.c_str(), other.c_str());
+  EXPECT_EQ(drive.rfind("[-Z-]", 0), 0u) << drive;
+  EXPECT_STRCASEEQ(CurrentFolder().c_str(), other.c_str());
+}
+
 TEST_F(FolderChooser, CreateDirMakesOneFolderHereAndRefusesOthers) {
   std::vector<std::string> afterCreate;
   std::string afterCreateFolder;

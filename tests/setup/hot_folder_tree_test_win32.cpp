@@ -82,6 +82,7 @@ class HotFolderTreeTest : public testing::Test {
     SetMacFileToolPathForTest(nullptr);
     SetEnvironmentVariableA("PLATEWELL_MACFILE_PROBE_LOG", nullptr);
     SetEnvironmentVariableA("PLATEWELL_MACFILE_PROBE_EXIT", nullptr);
+    SetEnvironmentVariableA("PLATEWELL_MACFILE_PROBE_SLEEP", nullptr);
   }
 
   TempFolder temp_;
@@ -165,6 +166,14 @@ TEST_F(HotFolderTreeTest, QuotedVolumeNameNeverReachesTheTool) {
   ASSERT_GE(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0].rfind("Failed to create Macintosh volume|a\" & echo x > C:\\p.txt & \"\nA name cannot", 0), 0u);
   EXPECT_EQ(GetFileAttributesA("C:\\p.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(HotFolderTreeTest, AToolThatDoesNotEndIsEndedAndReportedStillActive) {
+  InstallServices();
+  SetEnvironmentVariableA("PLATEWELL_MACFILE_PROBE_SLEEP", "30000");
+  const MacFileToolOutcome outcome = RunMacFileTool("VOLUME", 300);
+  EXPECT_EQ(outcome.result, kMacFileToolTimedOut);
+  EXPECT_EQ(outcome.exitCode, 259u);
 }
 
 }  // namespace

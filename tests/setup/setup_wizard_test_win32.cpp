@@ -285,4 +285,39 @@ TEST_F(SetupWizard, BaseOnAMissingDriveShowsThePathCreatesNothingAndStartsNoChan
   EXPECT_EQ(GetFileAttributesA(configurationPath_.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A base folder that already lies in a Macintosh volume gets no volume controls and no
+// volume.
+TEST_F(SetupWizard, BaseInsideAVolumeHidesTheVolumeControls) {
+  const std::string base = temp_ / "Shared";
+  CreateDirectoryA(base.c_str(), nullptr);
+  constexpr char kVolumesKey[] = "SYSTEM\\CurrentControlSet\\Services\\MacFile\\Parameters\\Volumes";
+  HKEY volumes = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kVolumesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &volumes, nullptr),
+            ERROR_SUCCESS);
+  const std::string data = "Path=" + temp_.path() + std::string("\0\0", 2);
+  RegSetValueExA(volumes, "Desk", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                 static_cast<DWORD>(data.size()));
+  RegCloseKey(volumes);
+  bool controlsShown[3] = {true, true, true};
+  ModalDriver driver({
+      WaitTicks(2), Press(PSBTN_NEXT), SetText(1006, 1006, base), Press(PSBTN_NEXT),
+      [&controlsShown]() {
+        HWND page = PageWith(1111);
+        if (!page) return false;
+        const int volumeControls[3] = {1110, 1112, 1114};
+        for (int i = 0; i < 3; ++i) controlsShown[i] = IsWindowVisible(GetDlgItem(page, volumeControls[i]));
+        CheckDlgButton(page, 1111, BST_UNCHECKED);
+        return true;
+      },
+      Shoot(1111, "setup_wizard_3_share_in_volume"), Press(PSBTN_NEXT), WaitTicks(2), Press(PSBTN_FINISH),
+  });
+  const int result = RunSetupWizard(nullptr);
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kVolumesKey);
+  EXPECT_EQ(result, 1);
+  ASSERT_TRUE(driver.Finished()) << "stopped at step " << driver.NextStep();
+  EXPECT_FALSE(controlsShown[0] || controlsShown[1] || controlsShown[2]);
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];  // no volume was tried
+  EXPECT_TRUE(IsFolder(base + "\\Images to do"));
+}
+
 }  // namespace
