@@ -18,6 +18,7 @@
 #include "server/program_fonts_win32.h"
 #include "server/program_shell_win32.h"
 #include "server/stand_ins_win32.h"
+#include "server/upper_layer_hooks_win32.h"
 #include "setup/setup_boxes_win32.h"
 #include "setup/setup_dialogs_win32.h"
 #include "setup/setup_wizard_win32.h"
@@ -109,6 +110,11 @@ class SetupWizard : public testing::Test {
   ConfigurationBlock* block_ = nullptr;
 };
 
+TEST(SetupWizardHook, TheShellRunsTheWizardThroughItsHook) {
+  InstallUpperLayers();
+  EXPECT_EQ(GetUpperLayerHooks().runFirstStartWizard, &RunFirstStartWizardForShell);
+}
+
 TEST_F(SetupWizard, FirstStartBuildsTheTreeSaysWhatThePlatformLacksAndGoesOn) {
   const std::string base = temp_ / "Images";
   std::string defaultBase, shareName, volumeName, pageTitles;
@@ -159,8 +165,14 @@ TEST_F(SetupWizard, FirstStartBuildsTheTreeSaysWhatThePlatformLacksAndGoesOn) {
 
   // Under Wine: no share (its system text is shown), no volume, and no "Info" question.
   ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_EQ(g_boxes[0].rfind("Failed to create share|Images\n", 0), 0u) << g_boxes[0];
-  EXPECT_GT(g_boxes[0].size(), std::string("Failed to create share|Images\n").size());
+  // The share is refused with code 50 (not supported); the box gives the system's text.
+  char reason[256] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_NOT_SUPPORTED, 0, reason,
+                 sizeof reason, nullptr);
+  std::string expectedReason = reason;
+  while (!expectedReason.empty() && std::strchr("\r\n ", expectedReason.back())) expectedReason.pop_back();
+  ASSERT_FALSE(expectedReason.empty());
+  EXPECT_EQ(g_boxes[0], "Failed to create share|Images\n" + expectedReason);
   EXPECT_EQ(g_boxes[1],
             "Failed to create Macintosh volume|Images\nMacintosh file services are not available on this computer");
   EXPECT_EQ(g_channelWizardRuns, 1);
