@@ -97,11 +97,6 @@ bool HighlightedSubfolder(HWND dialog, char* name, size_t size) {
   return SubfolderOfListItem(item, name, size);
 }
 
-bool HighlightedIsParent(HWND dialog) {
-  char name[300];
-  return !HighlightedSubfolder(dialog, name, sizeof name) && std::strcmp(name, "..") == 0;
-}
-
 void SelectCurrentDrive(HWND dialog, const char* folder) {
   HWND drives = GetDlgItem(dialog, kDriveList);
   if (!folder[0] || folder[1] != ':') {
@@ -236,11 +231,6 @@ void OnChooserCommand(HWND dialog, FolderChooserState* state, int id, int code) 
       }
       break;
     case kSelectCurrentButton:
-      // Enter on the parent entry goes up, as a double click does.
-      if (GetFocus() == GetDlgItem(dialog, kFolderList) && HighlightedIsParent(dialog)) {
-        if (EnterHighlighted(dialog, true)) Refill(dialog);
-        break;
-      }
       if (IsWindowEnabled(GetDlgItem(dialog, kSelectCurrentButton))) EndWithCurrentFolder(dialog, state);
       break;
     case IDCANCEL:
