@@ -49,9 +49,12 @@ convert -size 32x32 xc:'rgb(192,192,192)' -fill white -stroke black -draw 'recta
 convert -size 32x32 xc:'rgb(192,192,192)' -fill white -stroke black -draw 'rectangle 2,4 29,27' \
   -stroke 'rgb(200,0,0)' -fill none -draw 'rectangle 11,11 26,24' -colors 16 crop_frame_inner.ico
 
-# Wizard picture, 112 x 240: the four plates on the deep blue ground, the name below.
-convert -size 112x240 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
-  -fill 'rgb(0,190,240)' -draw 'rectangle 16,40 70,96' -fill 'rgb(245,0,160)' -draw 'rectangle 28,56 82,112' \
-  -fill 'rgb(255,245,5)' -draw 'rectangle 40,72 94,128' -fill 'rgb(32,32,32)' -draw 'rectangle 52,88 104,144' \
-  -fill white -font DejaVu-Sans-Bold -pointsize 16 -gravity south -annotate +0+40 'Platewell' \
-  +dither -colors 64 -type Palette -compress None BMP3:wizard_picture.bmp
+# Wizard picture of the first-start and new-channel wizards, 120 x 210: the four offset
+# plates stacked on the deep blue ground.
+convert -size 120x210 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
+  -fill 'rgb(0,190,240)'  -draw 'roundrectangle 14,20 78,68 6,6' \
+  -fill 'rgb(245,0,160)'  -draw 'roundrectangle 26,44 90,92 6,6' \
+  -fill 'rgb(255,245,5)'  -draw 'roundrectangle 38,68 102,116 6,6' \
+  -fill 'rgb(32,32,32)'   -draw 'roundrectangle 50,92 114,140 6,6' \
+  -fill 'rgb(192,192,192)' -draw 'rectangle 0,206 119,209' \
+  +dither -colors 64 -type Palette -compress None BMP3:wizard.bmp

@@ -55,7 +55,7 @@ bool OfferToSaveCurrent(HWND window, ReplaceKind kind) {
 void ReplaceByNew(HWND window) {
   DestroyPageWindow();
   NewWorkingConfiguration(&Shell().configuration, Shell().paths);
-  RunFirstStartWizardStandIn(window);
+  GetUpperLayerHooks().runFirstStartWizard(window);  // whatever its outcome
   RecreatePageWindow(window);
 }
 

@@ -7,7 +7,7 @@ import configparser
 import os
 import sys
 
-EXPECTED = {"WINDOWSTRINGS": 708, "MENUSTRINGS": 7, "DIRECTORIES": 3}
+EXPECTED = {"WINDOWSTRINGS": 711, "MENUSTRINGS": 7, "DIRECTORIES": 3}
 CONVCONF = ("Converting old configuration data to version 3.0\\\\"
             "Remember to check all options for all channels")
 

@@ -113,13 +113,13 @@ TEST_F(ProgramIni, FirstStartWritesEveryTextAndSecondStartLeavesTheFileAsItWas) 
   const IniSection* menu = FindSection(sections, "MENUSTRINGS");
   const IniSection* folders = FindSection(sections, "DIRECTORIES");
   ASSERT_TRUE(texts && menu && folders);
-  EXPECT_EQ(texts->second.size(), 708u);
+  EXPECT_EQ(texts->second.size(), 711u);
   EXPECT_EQ(menu->second.size(), 7u);
   EXPECT_EQ(folders->second.size(), 3u);
   EXPECT_EQ(texts->second.front().first, "IDS_CONVCONF");
   EXPECT_EQ(texts->second[12].first, "IDS_SAVEPICT");
-  EXPECT_EQ(texts->second[598].first, "IDS_NEWPROFILE1");
-  EXPECT_EQ(texts->second[690].first, "IDS_TESTTONE1");
+  EXPECT_EQ(texts->second[601].first, "IDS_NEWPROFILE1");
+  EXPECT_EQ(texts->second[693].first, "IDS_TESTTONE1");
   EXPECT_EQ(texts->second.back(), std::make_pair(std::string("IDS_TESTTONEVAL9"), std::string()));
   EXPECT_EQ(menu->second.front().first, "IDM_NEW");
   EXPECT_EQ(folders->second.front(), std::make_pair(std::string("ERROR_DIR"), std::string("ERRORS")));

@@ -25,9 +25,9 @@ int CountGroup(LanguageGroup group) {
 }
 
 TEST(LanguageKeyTable, HoldsEveryKeyOnceInLoadingOrder) {
-  EXPECT_EQ(kLanguageKeyCount, 708);
+  EXPECT_EQ(kLanguageKeyCount, 711);
   EXPECT_EQ(CountGroup(kStartupTexts), 12);
-  EXPECT_EQ(CountGroup(kMainTexts), 586);
+  EXPECT_EQ(CountGroup(kMainTexts), 589);
   EXPECT_EQ(CountGroup(kProfileEditorTexts), 92);
   EXPECT_EQ(CountGroup(kTestToneTexts), 18);
   std::set<std::string> names;
@@ -45,13 +45,14 @@ TEST(LanguageKeyTable, HoldsEveryKeyOnceInLoadingOrder) {
   // The texts of the setup windows' entry checks follow the table's main texts.
   EXPECT_STREQ(kLanguageKeys[594].key, "IDS_NUMBERRANGE");
   EXPECT_STREQ(kLanguageKeys[597].key, "IDS_NOPURGEFOLDER");
-  EXPECT_STREQ(kLanguageKeys[598].key, "IDS_NEWPROFILE1");
-  EXPECT_STREQ(kLanguageKeys[687].key, "IDS_CURTEST");
+  EXPECT_STREQ(kLanguageKeys[600].key, "IDS_MACFILEEXITCODE");
+  EXPECT_STREQ(kLanguageKeys[601].key, "IDS_NEWPROFILE1");
+  EXPECT_STREQ(kLanguageKeys[690].key, "IDS_CURTEST");
   // The profile editor's answers to a profile not saved or already there load last
   // with the editor's texts.
-  EXPECT_STREQ(kLanguageKeys[688].key, "IDS_PROFILENOTSAVED");
-  EXPECT_STREQ(kLanguageKeys[689].key, "IDS_PROFILEEXISTS");
-  EXPECT_EQ(kLanguageKeys[689].group, kProfileEditorTexts);
+  EXPECT_STREQ(kLanguageKeys[691].key, "IDS_PROFILENOTSAVED");
+  EXPECT_STREQ(kLanguageKeys[692].key, "IDS_PROFILEEXISTS");
+  EXPECT_EQ(kLanguageKeys[692].group, kProfileEditorTexts);
 }
 
 TEST(LanguageKeyTable, TestTonesComeLastAndAreEmpty) {
@@ -59,8 +60,8 @@ TEST(LanguageKeyTable, TestTonesComeLastAndAreEmpty) {
     char name[32], value[32];
     std::snprintf(name, sizeof name, "IDS_TESTTONE%i", i);
     std::snprintf(value, sizeof value, "IDS_TESTTONEVAL%i", i);
-    const LanguageKeyEntry& tone = kLanguageKeys[690 + 2 * (i - 1)];
-    const LanguageKeyEntry& toneValue = kLanguageKeys[691 + 2 * (i - 1)];
+    const LanguageKeyEntry& tone = kLanguageKeys[693 + 2 * (i - 1)];
+    const LanguageKeyEntry& toneValue = kLanguageKeys[694 + 2 * (i - 1)];
     EXPECT_STREQ(tone.key, name);
     EXPECT_STREQ(toneValue.key, value);
     EXPECT_STREQ(tone.defaultText, "");

@@ -98,6 +98,7 @@ class ProgramFolder {
     CreateDirectoryA((path_ + "\\Configuration").c_str(), nullptr);
     fixture::ConfigurationFixture f;
     f.channels = channels;
+    f.block.root = path_;  // set up already: no first-start wizard
     WriteTestFile(configuration(), f.Build());
   }
   static std::string PathOf(const std::string& name) { return ArtifactFolder() + "\\hot-folder-" + name; }

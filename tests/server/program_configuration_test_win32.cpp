@@ -1,7 +1,10 @@
 // The real program under Wine with configuration files on disk: the previous
 // version's file taken over at start; File, Open of a file that is no configuration,
-// which leaves the working configuration as it was; File, Save as and File, New.
+// which leaves the working configuration as it was; File, Save as and File, New. The
+// converted file has no common root, so the first-start wizard runs at start (finished)
+// and again after New (cancelled).
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,39 @@ constexpr int kFileNameEdit = 0x480;  // the old-style open dialog's file name f
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The wizard's current page when it holds control `id`.
+HWND WizardPageWith(HWND sheet, int id) {
+  for (int i = 0; i < 100; ++i) {
+    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (page && GetDlgItem(page, id)) return page;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+// A converted configuration has no common root: the first-start wizard comes up. It
+// is finished with `base`, no share, no volume and no channel.
+void FinishFirstStartWizard(const ProgramRun& program, const std::string& base) {
+  HWND sheet = WaitForThreadDialog(program.mainThreadId(), "Welcome to the startup wizard", 15000);
+  ASSERT_NE(sheet, nullptr) << "no first-start wizard";
+  PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+  HWND page = WizardPageWith(sheet, 1006);
+  ASSERT_NE(page, nullptr) << "no base folder page";
+  SetDlgItemTextA(page, 1006, base.c_str());
+  PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+  page = WizardPageWith(sheet, 1111);
+  ASSERT_NE(page, nullptr) << "no share page";
+  CheckDlgButton(page, 1111, BST_UNCHECKED);
+  CheckDlgButton(page, 1110, BST_UNCHECKED);
+  PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+  page = WizardPageWith(sheet, 1272);
+  ASSERT_NE(page, nullptr) << "no finish page";
+  CheckDlgButton(page, 1272, BST_UNCHECKED);
+  PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
+  for (int i = 0; i < 100 && IsWindow(sheet); ++i) Sleep(100);
+  ASSERT_FALSE(IsWindow(sheet));
+}
+
 TEST(ProgramConfiguration, TakeOverOfTheOldFileFailedOpenSaveAsAndNew) {
   TempFolder folder;
   PreviousConfigurationFixture old;
@@ -37,6 +73,9 @@ TEST(ProgramConfiguration, TakeOverOfTheOldFileFailedOpenSaveAsAndNew) {
   HWND window = program.WaitForMainWindow(30000);
   ASSERT_NE(window, nullptr);
   program.CloseLogo(8000);
+  FinishFirstStartWizard(program, folder / "Images");
+  PostCommand(window, 1000);  // back from the Configuration page the wizard leaves open
+  ASSERT_NE(WaitForChildWindow(window, "MyActivityClass", 10000), nullptr);
 
   const std::string configuration = folder / "Configuration\\Platewell CONFIGURATION DATA";
   const std::string moved = folder / "Configuration Backup\\Old PLATEWELL CONFIGURATION DATA";
@@ -49,6 +88,8 @@ TEST(ProgramConfiguration, TakeOverOfTheOldFileFailedOpenSaveAsAndNew) {
   EXPECT_EQ(GetI32(working, kMagicAt), kMagic);
   EXPECT_EQ(GetI32(working, kChannelCountAt), 1);
   EXPECT_EQ(GetText(working, kBlockBytes + kNameAt), "Night desk");
+  EXPECT_EQ(GetText(working, kRootAt), folder / "Images");
+  EXPECT_TRUE(Exists(folder / "Images\\Errors\\Unknown Files"));
 
   // File, Open of random bytes: no save first, the file chosen, and the question
   // about an unknown format answered No.
@@ -85,6 +126,14 @@ TEST(ProgramConfiguration, TakeOverOfTheOldFileFailedOpenSaveAsAndNew) {
   // File, New without saving first: an empty configuration at the configuration path.
   PostCommand(window, 201);
   ASSERT_TRUE(AnswerDialog(program, "Do you want to save current configuration", IDNO));
+  // The first-start wizard runs on the new configuration; cancelled, it changes nothing.
+  HWND wizard = WaitForThreadDialog(program.mainThreadId(), "Welcome to the startup wizard", 15000);
+  ASSERT_NE(wizard, nullptr) << "no first-start wizard";
+  LetWindowsSettle(500);
+  SaveArtifactShot(wizard, "first_start_wizard_after_new");
+  PostMessageA(wizard, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+  for (int i = 0; i < 50 && IsWindow(wizard); ++i) Sleep(100);
+  EXPECT_FALSE(IsWindow(wizard));
   for (int i = 0; i < 100 && GetI32(ReadTestFile(configuration), kChannelCountAt) != 0; ++i) Sleep(100);
   EXPECT_EQ(GetI32(ReadTestFile(configuration), kChannelCountAt), 0);
   ASSERT_NE(WaitForChildWindow(window, "MyActivityClass", 10000), nullptr);
