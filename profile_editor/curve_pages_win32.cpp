@@ -159,6 +159,8 @@ void FillLists(CurvePageKind kind, CurvePageState& page) {
 }
 
 void CreateControls(HWND window, CurvePageKind kind, CurvePageState& page) {
+  // The program registers the spin class at start; a host that did not gets it here.
+  RegisterSpinControlClass(GetModuleHandleA(nullptr));
   page.whiteBrush = CreateSolidBrush(RGB(255, 255, 255));
   page.panelBrush = CreateSolidBrush(RGB(192, 192, 192));
   for (int box = 0; box < kCurveEditBoxes; ++box) {
