@@ -33,3 +33,13 @@ convert -size 32x32 xc:'rgb(0,60,130)' \
   -fill 'rgb(255,245,5)' -draw 'rectangle 13,13 27,25' \
   -fill 'rgb(32,32,32)' -stroke 'rgb(224,224,224)' -draw 'rectangle 17,17 30,29' \
   \( +clone -resize 16x16 \) -colors 16 platewell.ico
+
+# Waterfall storage, 58 x 38 (bitmap 161 of the file-purging panel, framed to 60 x 40):
+# three folders stepping down to the right, files flowing from each to the next.
+convert -size 58x38 xc:'rgb(192,192,192)' +antialias -stroke black -strokewidth 1 \
+  -fill 'rgb(255,220,110)' -draw 'rectangle 3,4 19,14' -draw 'rectangle 3,2 9,4' \
+  -fill 'rgb(240,190,80)' -draw 'rectangle 21,14 37,24' -draw 'rectangle 21,12 27,14' \
+  -fill 'rgb(220,160,60)' -draw 'rectangle 39,24 55,34' -draw 'rectangle 39,22 45,24' \
+  -fill none -stroke 'rgb(0,0,160)' -draw 'line 15,16 15,19' -draw 'line 15,19 19,19' \
+  -draw 'line 33,26 33,29' -draw 'line 33,29 37,29' \
+  -type Palette -compress None BMP3:waterfall.bmp

@@ -72,7 +72,9 @@ void CreateFilePurgeControls(HWND panel, FilePurgeControls* c) {
   c->ageCheck = Check(panel, IDS_REMOVEAFTER, 20, 213, w, kPurgeAgeCheck);
   c->daysEdit = Control(panel, "EDIT", "", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, x, 215, 40, 21, kPurgeDaysEdit,
                         WS_EX_CLIENTEDGE);
-  c->daysText = Control(panel, "STATIC", LanguageText(IDS_DAYS), SS_RIGHT, x + 45, 217, 22, 21, kPurgeDaysText);
+  // "days" keeps its place; it widens when the font's text is wider than 22 pixels.
+  c->daysText = Control(panel, "STATIC", LanguageText(IDS_DAYS), SS_RIGHT, x + 45, 217,
+                        std::max(22, TextWidth(panel, LanguageText(IDS_DAYS)) + 2), 21, kPurgeDaysText);
   Control(panel, "BUTTON", "  ", BS_GROUPBOX, 15, 243, 596, 63, kPurgeWaterfallGroup);
   c->waterfallCheck = Check(panel, IDS_USEWATERFALL, 20, 240, TextWidth(panel, LanguageText(IDS_USEWATERFALL)) + 25,
                             kPurgeWaterfallCheck);
@@ -82,7 +84,9 @@ void CreateFilePurgeControls(HWND panel, FilePurgeControls* c) {
   c->upDown = CreateUpDownControl(kUpDownStyle, y + 40, 261, 26, 25, panel, kPurgeWaterfallUpDown,
                                   GetModuleHandleA(nullptr), c->waterfallNumber, kWaterfallMaximum, kWaterfallMinimum,
                                   kWaterfallMinimum);
-  c->waterfallInfo = Control(panel, "STATIC", LanguageText(IDS_WATERFALLINFO), SS_LEFT, y + 72, 256, 360, 45,
+  // The explanation ends before the waterfall picture, however wide the label's font makes it start.
+  c->waterfallInfo = Control(panel, "STATIC", LanguageText(IDS_WATERFALLINFO), SS_LEFT, y + 72, 256,
+                             std::min(360, static_cast<int>(kWaterfallBitmapRect.left) - 4 - (y + 72)), 45,
                              kPurgeWaterfallInfo);
   Control(panel, "BUTTON", "        ", BS_GROUPBOX, 15, 311, 596, 48, kPurgeWaterfallGroup);
   c->archiveCheck = Check(panel, IDS_COPYTOARCHIVE, 20, 308, TextWidth(panel, LanguageText(IDS_COPYTOARCHIVE)) + 25,
