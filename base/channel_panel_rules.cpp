@@ -134,7 +134,7 @@ PanelList EncodingList(ChannelRecord* record) {
   if (IsPaletteFormat(format)) {
     return {kListPalette, SelectionIn(record->encoding, PanelListCount(kListPalette)), true};
   }
-  if (format == kFormatTiff || format == kFormatPict) return {kListJpegQuality, 0, false};
+  if (format == kOutputTiff || format == kOutputPict) return {kListJpegQuality, 0, false};
   if (IsJpegFamily(format) && record->encoding < 1) record->encoding = 1;
   return {kListJpegQuality, SelectionIn(record->encoding, PanelListCount(kListJpegQuality)), true};
 }
@@ -145,9 +145,9 @@ char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 }  // namespace
 
-bool IsEpsFamily(int32_t format) { return format == kFormatEps || format == kFormatDcs1 || format == kFormatDcs2; }
-bool IsJpegFamily(int32_t format) { return format >= kFormatJpeg && format <= kFormatJpegProgressive; }
-bool IsPaletteFormat(int32_t format) { return format == kFormatGif || format == kFormatBmp; }
+bool IsEpsFamily(int32_t format) { return format == kOutputEps || format == kOutputDcs1 || format == kOutputDcs2; }
+bool IsJpegFamily(int32_t format) { return format >= kOutputJpeg && format <= kOutputJpegProgressive; }
+bool IsPaletteFormat(int32_t format) { return format == kOutputGif || format == kOutputBmp; }
 
 ProfileTraits ClassifyProfile(int type, int iccMode) {
   switch (type) {
@@ -169,11 +169,11 @@ ProfileTraits ClassifyProfile(int type, int iccMode) {
 
 void BuildColourChoices(int32_t format, bool profileSet, const ProfileTraits& traits,
                         ColourChoiceList lists[kInputTypes]) {
-  if (format == kFormatTiff || format == kFormatJpeg || format == kFormatEps) {
+  if (format == kOutputTiff || format == kOutputJpeg || format == kOutputEps) {
     FullFormatLists(profileSet, traits, lists);
-  } else if (format == kFormatDcs1 || format == kFormatDcs2) {
+  } else if (format == kOutputDcs1 || format == kOutputDcs2) {
     DcsLists(profileSet, traits, lists);
-  } else if (format == kFormatJpegCopy) {
+  } else if (format == kOutputJpegCopy) {
     CopyOnlyLists(lists);
   } else {
     RgbOnlyLists(profileSet, traits, lists);
@@ -220,7 +220,7 @@ void ApplyFormatChoice(ChannelRecord* record, int index) {
 
 bool ApplyPreviewChoice(ChannelRecord* record, int index) {
   const int32_t format = record->outputFormat;
-  const bool uses = format == kFormatTiff || format == kFormatJpeg || IsEpsFamily(format) || IsPaletteFormat(format);
+  const bool uses = format == kOutputTiff || format == kOutputJpeg || IsEpsFamily(format) || IsPaletteFormat(format);
   if (!uses || index < 0) return false;
   record->previewMode = index;
   return true;

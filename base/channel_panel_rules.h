@@ -10,16 +10,16 @@
 #include "base/channel_record.h"
 
 enum OutputFormatCode {
-  kFormatTiff = 0,
-  kFormatJpeg = 1,
-  kFormatJpegCopy = 2,
-  kFormatJpegProgressive = 3,
-  kFormatEps = 4,
-  kFormatDcs1 = 5,
-  kFormatDcs2 = 6,
-  kFormatPict = 7,
-  kFormatGif = 8,
-  kFormatBmp = 9,
+  kOutputTiff = 0,
+  kOutputJpeg = 1,
+  kOutputJpegCopy = 2,
+  kOutputJpegProgressive = 3,
+  kOutputEps = 4,
+  kOutputDcs1 = 5,
+  kOutputDcs2 = 6,
+  kOutputPict = 7,
+  kOutputGif = 8,
+  kOutputBmp = 9,
 };
 constexpr int kFormatListEntries = 10;  // codes 10 and 11 have no entry
 

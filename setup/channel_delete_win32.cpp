@@ -27,14 +27,6 @@ struct FolderMarks {
   bool marked[kDeleteFolders] = {};
 };
 
-void FieldText(char* out, size_t outBytes, const char* field, size_t fieldBytes) {
-  size_t n = 0;
-  while (n < fieldBytes && field[n]) ++n;
-  if (n >= outBytes) n = outBytes - 1;
-  std::memcpy(out, field, n);
-  out[n] = 0;
-}
-
 // The folder of the configuration file.
 void ConfigurationFolder(char* out, size_t outBytes) {
   std::snprintf(out, outBytes, "%s", GetConfigurationPath());
@@ -45,8 +37,8 @@ void ConfigurationFolder(char* out, size_t outBytes) {
 // Which of the channel's two folders may be offered for removal.
 void OfferFolders(ConfigurationBlock* block, int index, FolderMarks* marks) {
   const ChannelRecord* channel = GetChannelPointer(block, index);
-  FieldText(marks->folders[0], sizeof marks->folders[0], channel->inputFolder, sizeof channel->inputFolder);
-  FieldText(marks->folders[1], sizeof marks->folders[1], channel->outputFolder, sizeof channel->outputFolder);
+  CopyFieldText(marks->folders[0], sizeof marks->folders[0], channel->inputFolder, sizeof channel->inputFolder);
+  CopyFieldText(marks->folders[1], sizeof marks->folders[1], channel->outputFolder, sizeof channel->outputFolder);
   char configuration[MAX_PATH + 1];
   ConfigurationFolder(configuration, sizeof configuration);
   const ProgramFolders program = {GetProgramFolder(), configuration};
@@ -109,7 +101,7 @@ int DeleteSelectedChannel(HWND window, ChannelPanelControls* c, int* selected) {
   }
   const ChannelRecord* channel = GetChannelPointer(block, index);
   char name[sizeof channel->name + 1];
-  FieldText(name, sizeof name, channel->name, sizeof channel->name);
+  CopyFieldText(name, sizeof name, channel->name, sizeof channel->name);
   char question[256];
   std::snprintf(question, sizeof question, "%s %s ?", LanguageText(IDS_DELETESURE), name);
   if (!GetPanelDialogs().askYesNo(window, question, LanguageText(IDS_DELETEFOLDER))) return 0;

@@ -26,14 +26,6 @@ void StoreAndSave(ChannelCopy* copy, int index) {
   SaveWorkingConfigurationNow();
 }
 
-void FieldText(char* out, size_t outBytes, const char* field, size_t fieldBytes) {
-  size_t n = 0;
-  while (n < fieldBytes && field[n]) ++n;
-  if (n >= outBytes) n = outBytes - 1;
-  std::memcpy(out, field, n);
-  out[n] = 0;
-}
-
 int SelectedItem(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
 
 int RepaintItem(HWND list, int item) {
@@ -70,13 +62,13 @@ int RenameChannel(HWND window, ChannelPanelControls* c, int index) {
   ChannelCopy copy;
   GetChannelCopy(Block(), &copy, index);
   char name[64] = "";
-  FieldText(name, 33, copy.record.name, sizeof copy.record.name);
+  CopyFieldText(name, 33, copy.record.name, sizeof copy.record.name);
   if (!GetPanelDialogs().promptText(window, LanguageText(IDS_NEWFOLDER), LanguageText(IDS_NEWFOLDERNAME), name)) {
     ReleaseChannelCopy(&copy);
     return 0;
   }
   std::memset(copy.record.name, 0, sizeof copy.record.name);
-  FieldText(copy.record.name, sizeof copy.record.name, name, sizeof name);
+  CopyFieldText(copy.record.name, sizeof copy.record.name, name, sizeof name);
   MarkConfigurationChanged();
   StoreAndSave(&copy, index);
   RepaintItem(c->list, static_cast<int>(SendMessageA(c->list, LB_GETCURSEL, 0, 0)));
@@ -93,12 +85,12 @@ int ChooseFolder(HWND window, int index, bool input) {
   int chosenOk = 0;
   const char* caption = LanguageText(input ? IDS_FRAMEINPUT : IDS_FRAMEOUTPUT);
   if (input) {
-    FieldText(start, sizeof start, r.inputFolder, sizeof r.inputFolder);
+    CopyFieldText(start, sizeof start, r.inputFolder, sizeof r.inputFolder);
     int32_t kind = kInputFolderOptions;
     chosenOk = GetPanelDialogs().selectFolder(window, caption, start, chosen, sizeof chosen, &kind,
                                               &r.delayUntilStable, nullptr, nullptr);
   } else {
-    FieldText(start, sizeof start, r.outputFolder, sizeof r.outputFolder);
+    CopyFieldText(start, sizeof start, r.outputFolder, sizeof r.outputFolder);
     int32_t* o = r.outputRoutingOptions;
     chosenOk = GetPanelDialogs().selectFolder(window, caption, start, chosen, sizeof chosen, &o[0], &o[1], &o[2], &o[3]);
   }
@@ -167,7 +159,7 @@ int EditChannelProfile(HWND window, ChannelPanelControls* c, int index) {
   ChannelCopy copy;
   GetChannelCopy(Block(), &copy, index);
   char name[sizeof copy.record.profileName] = "";
-  FieldText(name, sizeof name, copy.record.profileName, sizeof copy.record.profileName);
+  CopyFieldText(name, sizeof name, copy.record.profileName, sizeof copy.record.profileName);
   if (!name[0]) {
     ReleaseChannelCopy(&copy);
     return 1;
@@ -180,7 +172,7 @@ int EditChannelProfile(HWND window, ChannelPanelControls* c, int index) {
     return 1;
   }
   std::memset(copy.record.profileName, 0, sizeof copy.record.profileName);
-  FieldText(copy.record.profileName, sizeof copy.record.profileName, name, sizeof name);
+  CopyFieldText(copy.record.profileName, sizeof copy.record.profileName, name, sizeof name);
   StoreAndSave(&copy, index);
   FillProfileCombo(c->profile);
   return 1;
@@ -199,7 +191,7 @@ int NewChannelProfile(HWND window, ChannelPanelControls* c, int index) {
   }
   name[sizeof name - 1] = 0;
   std::memset(copy.record.profileName, 0, sizeof copy.record.profileName);
-  FieldText(copy.record.profileName, sizeof copy.record.profileName, name, sizeof name);
+  CopyFieldText(copy.record.profileName, sizeof copy.record.profileName, name, sizeof name);
   MarkConfigurationChanged();
   StoreAndSave(&copy, index);
   FillProfileCombo(c->profile);
@@ -216,13 +208,13 @@ int ChooseProfile(HWND window, ChannelPanelControls* c, int index) {
   char name[sizeof copy.record.profileName] = "";
   if (item != kProfileNoneItem) GetProfileComboName(name, sizeof name, item);
   char stored[sizeof copy.record.profileName] = "";
-  FieldText(stored, sizeof stored, copy.record.profileName, sizeof copy.record.profileName);
+  CopyFieldText(stored, sizeof stored, copy.record.profileName, sizeof copy.record.profileName);
   if (std::strcmp(stored, name) == 0) {
     ReleaseChannelCopy(&copy);
     return 1;
   }
   std::memset(copy.record.profileName, 0, sizeof copy.record.profileName);
-  FieldText(copy.record.profileName, sizeof copy.record.profileName, name, sizeof name);
+  CopyFieldText(copy.record.profileName, sizeof copy.record.profileName, name, sizeof name);
   StoreAndSave(&copy, index);
   return 1;
 }

@@ -82,9 +82,9 @@ void FillFormatList(HWND format) {
   SendMessageA(format, CB_RESETCONTENT, 0, 0);
   for (int code = 0; code < kFormatListEntries; ++code) {
     char text[64];
-    if (code == kFormatDcs1) {
+    if (code == kOutputDcs1) {
       std::snprintf(text, sizeof text, "%s %s", "DCS 1", LanguageText(IDS_MULTIFILE));
-    } else if (code == kFormatDcs2) {
+    } else if (code == kOutputDcs2) {
       std::snprintf(text, sizeof text, "%s %s", "DCS 2", LanguageText(IDS_SINGLEFILE));
     } else {
       std::snprintf(text, sizeof text, "%s", kFormatNames[code]);
@@ -148,12 +148,6 @@ void ShowColourList(HWND combo, ColourChoiceList* shown, const ColourChoiceList&
   if (SendMessageA(combo, CB_GETCURSEL, 0, 0) != selected) SendMessageA(combo, CB_SETCURSEL, selected, 0);
 }
 
-void SetTextIfChanged(HWND control, const char* text) {
-  char now[512] = "";
-  GetWindowTextA(control, now, sizeof now);
-  if (std::strcmp(now, text) != 0) SetWindowTextA(control, text);
-}
-
 // The profile's traits, read through the profile reader (an unreadable file offers
 // every conversion).
 ProfileTraits ReadProfileTraits(const char* name) {
@@ -178,9 +172,15 @@ void AdjustedChannel(ConfigurationBlock* block, int index, ChannelCopy* copy, Ch
   ApplyChannelPanelRules(&copy->record, profileSet, traits, view);
 }
 
+// Only the fields the panel's rules adjust are compared: the engine counts statistics
+// into the stored record while it runs, and those differences need no store.
 bool DiffersFromStored(ConfigurationBlock* block, int index, const ChannelRecord& record) {
   const ChannelRecord* stored = GetChannelPointer(block, index);
-  return stored && std::memcmp(stored, &record, sizeof record) != 0;
+  if (!stored) return false;
+  return stored->targetColourBw != record.targetColourBw || stored->targetColourRgb != record.targetColourRgb ||
+         stored->targetColourCmyk != record.targetColourCmyk || stored->handlingBw != record.handlingBw ||
+         stored->handlingRgb != record.handlingRgb || stored->handlingCmyk != record.handlingCmyk ||
+         stored->encoding != record.encoding;
 }
 
 void StoreAdjustedChannel(HWND panel) {
@@ -234,12 +234,7 @@ void PaintChannelLabels(HDC dc) {
 void PaintChannelPanel(HWND panel) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(panel, &ps);
-  RECT client;
-  GetClientRect(panel, &client);
-  HBRUSH page = CreateSolidBrush(kPageBlueGrey);
-  FillRect(dc, &client, page);
-  DeleteObject(page);
-  PaintPanelBevel(dc);
+  PaintPanelBackground(panel, dc);
   PaintChannelLabels(dc);
   EndPaint(panel, &ps);
   ChannelPanelControls* c = &g_controls;
@@ -290,14 +285,8 @@ void EnableChannelPanelControls(ChannelPanelControls* c, bool enable) {
 }
 
 void RebuildChannelList(ChannelPanelControls* c, int selected) {
-  SendMessageA(c->list, LB_RESETCONTENT, 0, 0);
   ConfigurationBlock* block = GetWorkingConfiguration();
-  const int count = block ? GetChannelCount(block) : 0;
-  for (int i = 0; i < count; ++i) {
-    const LRESULT item = SendMessageA(c->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1"));
-    SendMessageA(c->list, LB_SETITEMDATA, item, i);
-  }
-  SendMessageA(c->list, LB_SETCURSEL, selected, 0);
+  RebuildRecordList(c->list, block ? GetChannelCount(block) : 0, selected);
 }
 
 void RepaintFormatGroup(ChannelPanelControls* c) {

@@ -38,12 +38,6 @@ void CreateErrorFolderControls(HWND panel, ErrorFolderControls* c) {
   c->unknownText = MakePanelControl(panel, "STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 130, 95, 476, 24, kUnknownText, font);
 }
 
-void SetTextIfChanged(HWND control, const char* text) {
-  char now[512] = "";
-  GetWindowTextA(control, now, sizeof now);
-  if (std::strcmp(now, text) != 0) SetWindowTextA(control, text);
-}
-
 }  // namespace
 
 void FillErrorFolderPanel(ConfigurationBlock* block) {
@@ -94,12 +88,7 @@ LRESULT ErrorFolderPanelWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);
-      RECT client;
-      GetClientRect(window, &client);
-      HBRUSH page = CreateSolidBrush(kPageBlueGrey);
-      FillRect(dc, &client, page);
-      DeleteObject(page);
-      PaintPanelBevel(dc);
+      PaintPanelBackground(window, dc);
       EndPaint(window, &ps);
       FillErrorFolderPanel(GetWorkingConfiguration());
       return 0;

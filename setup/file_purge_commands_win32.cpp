@@ -18,14 +18,6 @@ namespace {
 
 ConfigurationBlock* Block() { return GetWorkingConfiguration(); }
 
-void FieldText(char* out, size_t outBytes, const char* field, size_t fieldBytes) {
-  size_t n = 0;
-  while (n < fieldBytes && field[n]) ++n;
-  if (n >= outBytes) n = outBytes - 1;
-  std::memcpy(out, field, n);
-  out[n] = 0;
-}
-
 void StoreAndSave(const FilePurgeRecord& record, int index) {
   SetFilePurgeRecord(Block(), &record, index);
   SaveWorkingConfigurationNow();
@@ -52,7 +44,7 @@ int NewRecord(HWND window, FilePurgeControls* c, int* selected) {
   name[32] = 0;
   char start[300] = "";
   const int count = GetFilePurgeCount(Block());
-  if (*selected >= 0 && *selected < count) FieldText(start, 256, GetFilePurgeFolder(Block(), *selected), 351);
+  if (*selected >= 0 && *selected < count) CopyFieldText(start, 256, GetFilePurgeFolder(Block(), *selected), 351);
   const char* caption = LanguageText(IDS_FRAMEINPUT);
   char folder[MAX_PATH + 1];
   if (!ChooseFolder(window, caption, start, folder, sizeof folder) || !AcceptPurgeFolder(window, folder, caption)) {
@@ -74,10 +66,10 @@ int RenameRecord(HWND window, FilePurgeControls* c, int index) {
   FilePurgeRecord record;
   GetFilePurgeCopy(Block(), &record, index);
   char name[64] = "";
-  FieldText(name, 33, record.name, sizeof record.name);
+  CopyFieldText(name, 33, record.name, sizeof record.name);
   if (!GetPanelDialogs().promptText(window, LanguageText(IDS_NEWFOLDER), LanguageText(IDS_NEWFOLDERNAME), name)) return 0;
   std::memset(record.name, 0, sizeof record.name);
-  FieldText(record.name, sizeof record.name, name, sizeof name);
+  CopyFieldText(record.name, sizeof record.name, name, sizeof name);
   StoreAndSave(record, index);
   InvalidateRect(c->list, nullptr, TRUE);
   return 1;
@@ -87,7 +79,7 @@ int DeleteRecord(HWND window, FilePurgeControls* c, int* selected) {
   FilePurgeRecord record;
   GetFilePurgeCopy(Block(), &record, *selected);
   char name[sizeof record.name + 1];
-  FieldText(name, sizeof name, record.name, sizeof record.name);
+  CopyFieldText(name, sizeof name, record.name, sizeof record.name);
   char question[256];
   std::snprintf(question, sizeof question, "%s %s ?", LanguageText(IDS_DELETESURE), name);
   if (!GetPanelDialogs().askYesNo(window, question, LanguageText(IDS_DELETEFOLDER))) return 0;
@@ -107,7 +99,7 @@ int SelectPurgedFolder(HWND window, int index) {
   FilePurgeRecord record;
   GetFilePurgeCopy(Block(), &record, index);
   char start[300];
-  FieldText(start, 256, record.folder, sizeof record.folder);
+  CopyFieldText(start, 256, record.folder, sizeof record.folder);
   const char* caption = LanguageText(IDS_FRAMEINPUT);
   char folder[MAX_PATH + 1];
   if (!ChooseFolder(window, caption, start, folder, sizeof folder) || !AcceptPurgeFolder(window, folder, caption)) {
@@ -123,7 +115,7 @@ int SelectArchiveFolder(HWND window, int index) {
   FilePurgeRecord record;
   GetFilePurgeCopy(Block(), &record, index);
   char start[sizeof record.targetFolder + 1];
-  FieldText(start, sizeof start, record.targetFolder, sizeof record.targetFolder);
+  CopyFieldText(start, sizeof start, record.targetFolder, sizeof record.targetFolder);
   const char* caption = LanguageText(IDS_FRAMEIMAGE);
   char folder[MAX_PATH + 1];
   if (!ChooseFolder(window, caption, start, folder, sizeof folder) || !CheckStorablePath(window, folder, caption, false)) {

@@ -99,12 +99,6 @@ void CreateFilePurgeControls(HWND panel, FilePurgeControls* c) {
   SendMessageA(c->daysEdit, EM_LIMITTEXT, kPurgeDaysChars, 0);
 }
 
-void SetTextIfChanged(HWND control, const char* text) {
-  char now[512] = "";
-  GetWindowTextA(control, now, sizeof now);
-  if (std::strcmp(now, text) != 0) SetWindowTextA(control, text);
-}
-
 void SetNumber(HWND control, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%i", value);
@@ -113,14 +107,6 @@ void SetNumber(HWND control, int32_t value) {
 
 void SetCheck(HWND control, int32_t flag) {
   SendMessageA(control, BM_SETCHECK, flag ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-void FieldText(char* out, size_t outBytes, const char* field, size_t fieldBytes) {
-  size_t n = 0;
-  while (n < fieldBytes && field[n]) ++n;
-  if (n >= outBytes) n = outBytes - 1;
-  std::memcpy(out, field, n);
-  out[n] = 0;
 }
 
 bool SelectedWaterfallOn() {
@@ -133,12 +119,7 @@ bool SelectedWaterfallOn() {
 void PaintFilePurgePanel(HWND panel) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(panel, &ps);
-  RECT client;
-  GetClientRect(panel, &client);
-  HBRUSH page = CreateSolidBrush(kPageBlueGrey);
-  FillRect(dc, &client, page);
-  DeleteObject(page);
-  PaintPanelBevel(dc);
+  PaintPanelBackground(panel, dc);
   if (SelectedWaterfallOn()) DrawResourceBitmapFramed(dc, kWaterfallBitmap, kWaterfallBitmapRect.left,
                                                       kWaterfallBitmapRect.top);
   EndPaint(panel, &ps);
@@ -153,9 +134,9 @@ void DrawPurgeListItem(const DRAWITEMSTRUCT* item) {
   if (!block || index < 0 || index >= GetFilePurgeCount(block)) return;
   const FilePurgeRecord* record = GetFilePurgePointer(block, index);
   char name[sizeof record->name + 1];
-  FieldText(name, sizeof name, record->name, sizeof record->name);
+  CopyFieldText(name, sizeof name, record->name, sizeof record->name);
   char folder[sizeof record->folder + 1];
-  FieldText(folder, 256, record->folder, sizeof record->folder);
+  CopyFieldText(folder, 256, record->folder, sizeof record->folder);
   char shortened[300];
   ShortenPathToChars(shortened, folder, 20);
   const char* status = LanguageText(record->enabled ? IDS_ENABLESETUP : IDS_DISABLESETUP);
@@ -262,14 +243,8 @@ void DestroyFilePurgePanel(HWND panel) {
 FilePurgeControls& FilePurgePanel() { return g_purge; }
 
 void RebuildFilePurgeList(FilePurgeControls* c, int selected) {
-  SendMessageA(c->list, LB_RESETCONTENT, 0, 0);
   ConfigurationBlock* block = GetWorkingConfiguration();
-  const int count = block ? GetFilePurgeCount(block) : 0;
-  for (int i = 0; i < count; ++i) {
-    const LRESULT item = SendMessageA(c->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1"));
-    SendMessageA(c->list, LB_SETITEMDATA, item, i);
-  }
-  SendMessageA(c->list, LB_SETCURSEL, selected, 0);
+  RebuildRecordList(c->list, block ? GetFilePurgeCount(block) : 0, selected);
 }
 
 void EnableFilePurgeControls(FilePurgeControls* c, bool enable) {
@@ -288,7 +263,7 @@ void FillFilePurgePanel(FilePurgeControls* c, ConfigurationBlock* block, int ind
   const bool exist = c->recordsExist && enable;
   c->filling = true;
   char folder[sizeof r.folder + 1];
-  FieldText(folder, 256, r.folder, sizeof r.folder);
+  CopyFieldText(folder, 256, r.folder, sizeof r.folder);
   SetTextIfChanged(c->folderText, folder);
   SetCheck(c->subfolders, r.includeSubfolders);
   SetNumber(c->limitEdit, c->limitTyped ? c->typedLimit : r.limit);
@@ -308,7 +283,7 @@ void FillFilePurgePanel(FilePurgeControls* c, ConfigurationBlock* block, int ind
   EnableWindow(c->upDown, r.generations && exist);
   ShowWindow(c->waterfallInfo, r.generations ? SW_SHOWNA : SW_HIDE);
   char target[sizeof r.targetFolder + 1];
-  FieldText(target, sizeof target, r.targetFolder, sizeof r.targetFolder);
+  CopyFieldText(target, sizeof target, r.targetFolder, sizeof r.targetFolder);
   SetTextIfChanged(c->archiveText, target);
   SetCheck(c->archiveCheck, r.move);
   EnableWindow(c->archiveSelect, r.move && exist);

@@ -58,6 +58,39 @@ HWND MakePanelControl(HWND parent, const char* className, const char* text, DWOR
   return control;
 }
 
+void CopyFieldText(char* out, size_t outBytes, const char* field, size_t fieldBytes) {
+  if (!out || !outBytes) return;
+  size_t n = 0;
+  while (n < fieldBytes && field[n]) ++n;
+  if (n >= outBytes) n = outBytes - 1;
+  std::memcpy(out, field, n);
+  out[n] = 0;
+}
+
+void SetTextIfChanged(HWND control, const char* text) {
+  char now[512] = "";
+  GetWindowTextA(control, now, sizeof now);
+  if (std::strcmp(now, text) != 0) SetWindowTextA(control, text);
+}
+
+void PaintPanelBackground(HWND panel, HDC dc) {
+  RECT client;
+  GetClientRect(panel, &client);
+  HBRUSH page = CreateSolidBrush(kPageBlueGrey);
+  FillRect(dc, &client, page);
+  DeleteObject(page);
+  PaintPanelBevel(dc);
+}
+
+void RebuildRecordList(HWND list, int count, int selected) {
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    const LRESULT item = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1"));
+    SendMessageA(list, LB_SETITEMDATA, item, i);
+  }
+  SendMessageA(list, LB_SETCURSEL, selected, 0);
+}
+
 void PaintPanelBevel(HDC dc) {
   HPALETTE previous = SelectAppPaletteBg(dc);
   DrawBevelPanel(dc, 5, 3, 621, 375, 1, kPanelGrey);

@@ -31,6 +31,15 @@ HBRUSH SetupWhiteBrush();
 HWND MakePanelControl(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle, int x, int y,
                       int width, int height, int id, HFONT font);
 
+// A text field of `fieldBytes` bytes (no NUL needed) as a string cut to outBytes - 1.
+void CopyFieldText(char* out, size_t outBytes, const char* field, size_t fieldBytes);
+// Sets the window text only when it differs (no flicker on refills).
+void SetTextIfChanged(HWND control, const char* text);
+// The whole panel: the page colour around the sunken light-grey bevel.
+void PaintPanelBackground(HWND panel, HDC dc);
+// One list item per record (text "1", item data the index), the selection set.
+void RebuildRecordList(HWND list, int count, int selected);
+
 // The panel background: the sunken light-grey bevel from (5, 3) to (621, 375), drawn
 // with the program palette.
 void PaintPanelBevel(HDC dc);

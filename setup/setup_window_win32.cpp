@@ -4,6 +4,7 @@
 #include "base/language_strings.h"
 #include "server/panel_drawing_win32.h"
 #include "server/program_shell_win32.h"
+#include "setup/setup_hold_win32.h"
 #include "setup/setup_panel_common_win32.h"
 #include "setup/setup_state_win32.h"
 
@@ -51,7 +52,8 @@ void DrawTabButton(const DRAWITEMSTRUCT* item) {
 void HandleSetupWindowCommand(HWND window, int id, int code) {
   (void)code;
   const int tab = id - kFirstTabId;
-  if (tab < 0 || tab >= kSetupTabCount || tab == SetupState().currentTab) return;
+  // While a panel command waits for the engine its panel stays.
+  if (tab < 0 || tab >= kSetupTabCount || tab == SetupState().currentTab || IsSetupHoldPending()) return;
   if (HWND panel = GetDlgItem(window, kPanelControlId)) DestroyWindow(panel);
   SetupState().currentTab = tab;
   for (int i = 0; i < kSetupTabCount; ++i) {
