@@ -382,7 +382,7 @@ LRESULT CALLBACK ChannelPanelWndProc(HWND window, UINT message, WPARAM wParam, L
       return ChannelColour(wParam, lParam);
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      measure->itemHeight = measure->CtlID == kChannelList ? 18 : 13;
+      measure->itemHeight = measure->CtlID == kChannelList ? 18 : kProfileItemHeight;
       return TRUE;
     }
     case WM_DRAWITEM: {

@@ -207,6 +207,7 @@ void RunPurgeCommand(HWND panel, int id, int code) {
     return;
   }
   if (!IsPurgeCommandActionable(id, code) || IsSetupHoldPending()) return;
+  if (code == EN_KILLFOCUS && !c->limitTyped && !c->daysTyped) return;  // nothing typed: no wait
   SetupHold hold(panel);
   if (!hold.Held()) return;
   int& selected = SetupState().selectedPurge;

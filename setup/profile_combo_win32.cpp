@@ -87,10 +87,6 @@ void FillProfileCombo(HWND combo) {
   const LONG_PTR style = GetWindowLongPtrA(combo, GWL_STYLE);
   const bool ownerDrawn = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
   const bool hasStrings = (style & CBS_HASSTRINGS) != 0;
-  if (ownerDrawn) {
-    const LRESULT height = SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0);
-    if (height > 3) SendMessageA(combo, CB_SETITEMHEIGHT, 0, height - 3);
-  }
   for (int i = 0; i < g_itemCount; ++i) AddComboItem(combo, i, ownerDrawn, hasStrings);
   FitComboDropDown(combo);
 }

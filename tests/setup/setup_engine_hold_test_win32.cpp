@@ -120,4 +120,24 @@ TEST_F(SetupEngineHoldTest, AnEngineThatDoesNotParkInTimeGetsTheBusyBox) {
   EXPECT_EQ(Saved0_, Saved());
 }
 
+TEST_F(SetupEngineHoldTest, APaintLeavesItsAdjustmentToOneHeldCommand) {
+  SetSetupHoldTimeout(2000);
+  // A choice the TIFF lists do not offer without a profile: RGB/Lab inputs to CMYK.
+  GetChannelPointer(block_, 0)->targetColourRgb = 3;
+  InvalidateRect(Panel(), nullptr, FALSE);
+  UpdateWindow(Panel());
+  EXPECT_EQ(3, GetChannelPointer(block_, 0)->targetColourRgb) << "stored while painting";
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_EQ(3, GetChannelPointer(block_, 0)->targetColourRgb) << "stored while the engine was in its file";
+  ASSERT_FALSE(Script().asked.empty());
+  EXPECT_EQ("box:|Image Process is running. Can only change configuration when idle.", Script().asked[0]);
+  SetEvent(g_engine.finishFile);
+  InvalidateRect(Panel(), nullptr, FALSE);
+  UpdateWindow(Panel());
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  EXPECT_EQ(2, GetChannelPointer(block_, 0)->targetColourRgb) << "the last entry of the list, Lab";
+  EXPECT_EQ(Saved0_, Saved()) << "a fill's adjustment is stored, not saved";
+}
+
 }  // namespace
