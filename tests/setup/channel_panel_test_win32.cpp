@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/configuration_access.h"
+#include "colour/profile_files.h"
 #include "setup/channel_panel_win32.h"
 
 namespace {
@@ -119,6 +120,38 @@ TEST_F(ChannelPanelTest, ProfileListHoldsOnlyShortNamesDirectlyInProfiles) {
   EXPECT_EQ("Newsprint", std::string(GetChannelPointer(block_, 0)->profileName));
   ChooseInCombo(20, 3);
   EXPECT_EQ("", std::string(Saved().data() + Saved().size() - kChannelBytes + 1083));
+}
+
+TEST_F(ChannelPanelTest, ProfileTypesComeThroughTheProfileReader) {
+  // A standard profile makes CMYK output but converts no CMYK input; a profile that
+  // cannot be read offers every conversion.
+  ASSERT_EQ(0, WriteNeutralProfileFile((folder_ / "Profiles\\Neutral.prf").c_str()));
+  AddTestChannel("Standard", folder_ / "In", folder_ / "Out");
+  std::strcpy(GetChannelPointer(block_, 0)->profileName, "Neutral");
+  AddTestChannel("Unreadable", folder_ / "In2", folder_ / "Out2");
+  std::strcpy(GetChannelPointer(block_, 1)->profileName, "Missing");
+  SetupState().selectedChannel = 0;
+  OpenSetupWindow();
+  EXPECT_EQ(5, SendMessageA(Control(20), CB_GETCURSEL, 0, 0));
+  EXPECT_EQ(3, SendMessageA(Control(23), CB_GETCOUNT, 0, 0));
+  EXPECT_EQ(6, SendMessageA(Control(22), CB_GETCOUNT, 0, 0));
+  SendMessageA(Control(1), LB_SETCURSEL, 1, 0);
+  Command(1, LBN_SELCHANGE);
+  EXPECT_EQ(1, SetupState().selectedChannel);
+  EXPECT_EQ(3, SendMessageA(Control(20), CB_GETCURSEL, 0, 0)) << "a name not listed shows No profile";
+  EXPECT_STREQ("Missing", GetChannelPointer(block_, 1)->profileName) << "and keeps its name";
+  EXPECT_EQ(6, SendMessageA(Control(23), CB_GETCOUNT, 0, 0));
+  EXPECT_EQ("CMYK", ComboText(23, 5));
+}
+
+TEST_F(ChannelPanelTest, CancelledSheetsChangeNothing) {
+  AddTestChannel("News", folder_ / "In", folder_ / "Out");
+  OpenSetupWindow();
+  for (int id : {16, 18, 19}) Command(id, BN_CLICKED);
+  ChooseInCombo(20, 1);  // edit the profile: the channel has none
+  ChooseInCombo(20, 0);  // a new profile: the wizard is cancelled
+  EXPECT_EQ("", Saved());
+  EXPECT_EQ(3, SendMessageA(Control(20), CB_GETCURSEL, 0, 0));
 }
 
 TEST_F(ChannelPanelTest, RenameStoresTheNewName) {

@@ -153,6 +153,33 @@ TEST_F(PurgePanelTest, LimitsNeverBothOffThroughTheBoxes) {
   EXPECT_EQ(0, SavedIntFromEnd(kPurgeBytes, 756));
 }
 
+TEST_F(PurgePanelTest, CheckBoxesUnitAndUpDownSaveTheirFields) {
+  AddPurge("Archive", "D:\\Old");
+  OpenSetupWindow(2);
+  const struct {
+    int id;
+    size_t at;
+    int32_t after;
+  } flips[] = {{19, 776, 1}, {16, 772, 1}, {19, 776, 0}, {23, 780, 1}};
+  for (const auto& f : flips) {
+    Command(f.id, BN_CLICKED);
+    EXPECT_EQ(f.after, SavedIntFromEnd(kPurgeBytes, f.at)) << f.id;
+  }
+  EXPECT_TRUE(IsWindowEnabled(Control(17))) << "archive Select Folder follows copy to archive";
+  Script().folders = {"E:\\Archive"};
+  Command(17, BN_CLICKED);
+  ASSERT_EQ(1u, Script().folderCaptions.size());
+  EXPECT_EQ("Processing and adjustments", Script().folderCaptions[0]);
+  EXPECT_EQ("E:\\Archive", std::string(Saved().data() + Saved().size() - kPurgeBytes + 388));
+  Command(9, BN_CLICKED);
+  ChooseInCombo(20, 1);
+  EXPECT_EQ(1, SavedIntFromEnd(kPurgeBytes, 788));
+  SendMessageA(Control(27), WM_USER + 103 /* UDM_SETPOS */, 0, MAKELPARAM(42, 0));
+  SendMessageA(Panel(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 42), reinterpret_cast<LPARAM>(Control(27)));
+  EXPECT_EQ(42, SavedIntFromEnd(kPurgeBytes, 784));
+  EXPECT_EQ("42", Text(Control(26)));
+}
+
 TEST_F(PurgePanelTest, DeletingTheLastRecordDisablesThePanel) {
   AddPurge("Archive", "D:\\Old");
   OpenSetupWindow(2);
