@@ -13,12 +13,6 @@ namespace {
 
 constexpr size_t kChannelBytes = 20200;
 
-std::string Text(HWND window) {
-  char text[512] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 class ChannelPanelTest : public SetupWindowTest {};

@@ -8,12 +8,6 @@ namespace {
 
 constexpr size_t kPurgeBytes = 796;
 
-std::string Text(HWND window) {
-  char text[512] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 class PurgePanelTest : public SetupWindowTest {
  protected:
   void AddPurge(const char* name, const std::string& folder) {

@@ -36,6 +36,13 @@ struct DialogScript {
 };
 DialogScript& Script();
 
+// A window's text (at most 511 characters).
+inline std::string Text(HWND window) {
+  char text[512] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
 class SetupWindowTest : public testing::Test {
  protected:
   void SetUp() override;
