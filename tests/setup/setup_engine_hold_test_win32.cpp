@@ -120,6 +120,16 @@ TEST_F(SetupEngineHoldTest, AnEngineThatDoesNotParkInTimeGetsTheBusyBox) {
   EXPECT_EQ(Saved0_, Saved());
 }
 
+TEST_F(SetupEngineHoldTest, DeletingAChannelStopsTheThreadAndStartsItAgain) {
+  SetEvent(g_engine.finishFile);
+  Script().questions = {IDYES, IDNO};  // delete; keep the folders
+  Command(4, BN_CLICKED);
+  EXPECT_EQ(0, GetChannelCount(block_));
+  EXPECT_TRUE(IsProcessingThreadRunning());
+  EXPECT_NE(Saved0_, Saved());
+  EXPECT_EQ(1, GetEngineRunState(block_));
+}
+
 TEST_F(SetupEngineHoldTest, APaintLeavesItsAdjustmentToOneHeldCommand) {
   SetSetupHoldTimeout(2000);
   // A choice the TIFF lists do not offer without a profile: RGB/Lab inputs to CMYK.
