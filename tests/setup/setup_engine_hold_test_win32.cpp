@@ -64,6 +64,10 @@ class SetupEngineHoldTest : public SetupWindowTest {
     SetEvent(g_engine.finishFile);
     StopProcessingThread(30000);
     SetProcessingEngineEntry(nullptr);
+    // The thread's configuration pointer lives in this fixture: later holds must not
+    // reach it.
+    static ConfigurationBlock* none = nullptr;
+    ConfigureProcessingThread(&none, "", nullptr, 0);
     SetSetupHoldTimeout(60000);
     ReleaseMutex(runMutex_);
     CloseHandle(runMutex_);
