@@ -58,3 +58,12 @@ convert -size 120x210 gradient:'rgb(0,110,168)-rgb(0,0,100)' \
   -fill 'rgb(32,32,32)'   -draw 'roundrectangle 50,92 114,140 6,6' \
   -fill 'rgb(192,192,192)' -draw 'rectangle 0,206 119,209' \
   +dither -colors 64 -type Palette -compress None BMP3:wizard.bmp
+# Waterfall storage, 58 x 38 (bitmap 161 of the file-purging panel, framed to 60 x 40):
+# three folders stepping down to the right, files flowing from each to the next.
+convert -size 58x38 xc:'rgb(192,192,192)' +antialias -stroke black -strokewidth 1 \
+  -fill 'rgb(255,220,110)' -draw 'rectangle 3,4 19,14' -draw 'rectangle 3,2 9,4' \
+  -fill 'rgb(240,190,80)' -draw 'rectangle 21,14 37,24' -draw 'rectangle 21,12 27,14' \
+  -fill 'rgb(220,160,60)' -draw 'rectangle 39,24 55,34' -draw 'rectangle 39,22 45,24' \
+  -fill none -stroke 'rgb(0,0,160)' -draw 'line 15,16 15,19' -draw 'line 15,19 19,19' \
+  -draw 'line 33,26 33,29' -draw 'line 33,29 37,29' \
+  -type Palette -compress None BMP3:waterfall.bmp

@@ -13,9 +13,8 @@
 
 namespace {
 
-// The engine the thread runs. Until the hot-folder watch loop is built this is the
-// stand-in, which converts nothing; RunProcessingEngine takes its place here.
-constexpr ProcessingEngineEntry kProcessingEngine = RunProcessingEngine;
+// The engine the thread runs: the hot-folder engine, or what a test sets in its place.
+ProcessingEngineEntry g_processingEngine = RunProcessingEngine;
 
 constexpr DWORD kPauseBetweenCallsMs = 500;
 constexpr DWORD kHoldPollMs = 50;
@@ -68,7 +67,7 @@ void RunProcessingLoop() {
   for (;;) {
     WaitForFirstCall();
     if (IsEngineStopRequested()) return;
-    kProcessingEngine(g_processing.configuration, g_processing.configurationPath);
+    g_processingEngine(g_processing.configuration, g_processing.configurationPath);
     if (!PauseBetweenCalls()) return;
   }
 }
@@ -82,6 +81,10 @@ void ConfigureProcessingThread(ConfigurationBlock** configuration, const char* c
   g_processing.runMutex = runMutex;
   g_processing.firstCallAt = GetTickCount64() + firstCallWaitMs;
   g_processing.firstCallMade.store(firstCallWaitMs == 0);
+}
+
+void SetProcessingEngineEntry(ProcessingEngineEntry entry) {
+  g_processingEngine = entry ? entry : RunProcessingEngine;
 }
 
 void StartProcessingThread() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "base/configuration_block.h"
+#include "server/engine_stand_in.h"
 
 constexpr DWORD kProcessingStopWaitMs = 30000;  // the longest wait for the thread to end
 
@@ -18,6 +19,9 @@ constexpr DWORD kProcessingStopWaitMs = 30000;  // the longest wait for the thre
 // and how long the first engine call of the process waits (a restarted process).
 void ConfigureProcessingThread(ConfigurationBlock** configuration, const char* configurationPath, HANDLE runMutex,
                                uint32_t firstCallWaitMs);
+
+// Tests: the engine the thread runs from its next start (null: the hot-folder engine).
+void SetProcessingEngineEntry(ProcessingEngineEntry entry);
 
 // Starts ProcessingThreadMain unless it runs; withdraws an earlier stop request.
 void StartProcessingThread();

@@ -7,7 +7,12 @@
 
 #include <cstddef>
 
-// Fills the combobox with the fixed items and the profiles found.
+// The item height of an owner-drawn profile combobox: 3 pixels less than a list line.
+constexpr UINT kProfileItemHeight = 13;
+
+// Fills the combobox with the fixed items and the profiles found. An owner-drawn
+// combobox gets each item's table index as item data (its owner measures the items:
+// kProfileItemHeight).
 void FillProfileCombo(HWND comboBox);
 // Draws an item of an owner-drawn profile combobox (name and profile type text).
 void DrawProfileComboItem(const DRAWITEMSTRUCT* item);

@@ -1,6 +1,5 @@
 // The setup windows' entry points that the panels, sheets and the program shell call
-// across modules. Each is built in its own file; until it is, setup_pending_win32.cpp
-// answers for it the way a cancelled dialog would.
+// across modules; each is built in a file of its own.
 #pragma once
 
 #include <windows.h>
