@@ -8,6 +8,7 @@
 #include "base/configuration_access.h"
 #include "colour/profile_files.h"
 #include "setup/channel_panel_win32.h"
+#include "tests/setup/modal_driver_win32.h"
 
 namespace {
 
@@ -141,9 +142,12 @@ TEST_F(ChannelPanelTest, ProfileTypesComeThroughTheProfileReader) {
 TEST_F(ChannelPanelTest, CancelledSheetsChangeNothing) {
   AddTestChannel("News", folder_ / "In", folder_ / "Out");
   OpenSetupWindow();
-  for (int id : {16, 18, 19}) Command(id, BN_CLICKED);
+  const auto cancel = [](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_CANCEL); };
+  const std::pair<int, const char*> sheets[] = {
+      {16, "More channel options"}, {18, "More file format options"}, {19, "More image processing options"}};
+  for (const auto& sheet : sheets) DriveModal(sheet.second, cancel, [&] { Command(sheet.first, BN_CLICKED); });
   ChooseInCombo(20, 1);  // edit the profile: the channel has none
-  ChooseInCombo(20, 0);  // a new profile: the wizard is cancelled
+  DriveModal("", cancel, [&] { ChooseInCombo(20, 0); });  // a new profile: the wizard is cancelled
   EXPECT_EQ("", Saved());
   EXPECT_EQ(3, SendMessageA(Control(20), CB_GETCURSEL, 0, 0));
 }

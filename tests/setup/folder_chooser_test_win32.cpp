@@ -89,6 +89,7 @@ ModalStep OnDialog(const char* caption, std::function<void(HWND)> action) {
 class FolderChooser : public testing::Test {
  protected:
   void SetUp() override {
+    Shell().shellGeneration = 1;  // the dialog form, whatever an earlier test set
     g_boxes.clear();
     SetSetupBoxObserver(RecordBox);
     SetFolderNamePromptForTest(AnswerPrompt);

@@ -75,6 +75,7 @@ void SetupWindowTest::TearDown() {
   SetPanelDialogsForTests(nullptr);
   SetSetupBoxObserver(nullptr);
   Shell().configuration = nullptr;
+  Shell().shellGeneration = 1;  // what the other tests expect under Wine
   FreeConfiguration(block_);
 }
 
