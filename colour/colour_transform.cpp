@@ -339,11 +339,9 @@ void FreeColourTransform(ColourTransformSettings* settings) {
 
 int ReadProfileContrastCurves(ColourTransformSettings* settings, uint8_t* c, uint8_t* m, uint8_t* y) {
   if (!settings || !c || !m || !y) return kTransformNoProfile;
-  char path[sizeof(settings->profilePath) + 1] = {};
-  std::memcpy(path, settings->profilePath, sizeof(settings->profilePath));
   ProfileEntry entry;
   uint8_t* data = nullptr;
-  if (!ReadProfileEntryFile(path, &entry, &data, 0)) return kTransformNoProfile;
+  if (!ReadSettingsProfile(settings, &entry, &data, 0)) return kTransformNoProfile;
   BuildInvertedContrastTables(&entry, c, m, y);
   return 0;
 }

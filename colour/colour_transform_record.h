@@ -54,6 +54,15 @@ struct ColourTransform {
   char chainMessage[256];   // why the chain could not be built, when it could not
 };
 
+// A profile its user read once (the conversion job, at the start of a file). A pass
+// whose profile path is `path` takes this entry and data block in place of the file, so
+// a ".prf" replaced while a file is converted reaches only the next file.
+struct HeldProfile {
+  const char* path;
+  const ProfileEntry* entry;
+  const uint8_t* data;  // entry->dataLength bytes, or nullptr
+};
+
 struct ColourTransformSettings {
   char tableBasePath[128];   // "ColorTables" folder and profile base name, gamma appended at open
   char profilePath[128];
@@ -69,4 +78,5 @@ struct ColourTransformSettings {
   int32_t outputPolarity;
   ColourTransform* transform;
   char monitorProfilePath[256];
+  const HeldProfile* heldProfile;  // or nullptr: the profile is read from its file
 };

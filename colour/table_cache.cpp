@@ -169,6 +169,25 @@ int SaveCachedColourTables(ColourTransformSettings* settings) {
   return written;
 }
 
+int ReadSettingsProfile(const ColourTransformSettings* settings, ProfileEntry* entry, uint8_t** data, int withData) {
+  if (!settings || !entry || !data) return 0;
+  char path[sizeof(settings->profilePath) + 1] = {};
+  std::memcpy(path, settings->profilePath, sizeof(settings->profilePath));
+  const HeldProfile* held = settings->heldProfile;
+  if (!held || !held->path || !held->entry || std::strcmp(held->path, path) != 0) {
+    return ReadProfileEntryFile(path, entry, data, withData);
+  }
+  uint8_t* copy = nullptr;
+  if (withData && held->data && held->entry->dataLength > 0) {
+    copy = static_cast<uint8_t*>(MemAlloc(held->entry->dataLength));
+    if (!copy) return 0;
+    std::memcpy(copy, held->data, held->entry->dataLength);
+  }
+  *entry = *held->entry;
+  if (withData) *data = copy;
+  return 1;
+}
+
 int ReadTransformProfile(ColourTransformSettings* settings, ColourTransform* transform, int withData) {
   if (!settings || !transform) return 4;
   MemFree(transform->entryData);
@@ -176,9 +195,7 @@ int ReadTransformProfile(ColourTransformSettings* settings, ColourTransform* tra
   std::memset(&transform->entry, 0, sizeof(transform->entry));
   ProfileEntry entry;
   uint8_t* data = nullptr;
-  char path[sizeof(settings->profilePath) + 1] = {};
-  std::memcpy(path, settings->profilePath, sizeof(settings->profilePath));
-  if (!ReadProfileEntryFile(path, &entry, &data, withData)) return 4;
+  if (!ReadSettingsProfile(settings, &entry, &data, withData)) return 4;
   transform->entry = entry;
   transform->entryData = data;
   return 0;

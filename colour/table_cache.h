@@ -27,6 +27,11 @@ int LoadCachedColourTables(ColourTransformSettings* settings);
 // failures are silent. 1 when the file was written.
 int SaveCachedColourTables(ColourTransformSettings* settings);
 
-// 0, or 4 when the ".prf" file at the settings' profile path is missing or damaged: the
-// transform's entry is read (and, with `withData`, its data block).
+// The profile of the settings' profile path: the held one when it is held for that path,
+// else the ".prf" file. 1 with `entry` (and, with `withData`, a new data block in *data,
+// nullptr for none); 0 with both untouched when the file is missing or damaged or a
+// copy cannot be had.
+int ReadSettingsProfile(const ColourTransformSettings* settings, ProfileEntry* entry, uint8_t** data, int withData);
+// 0, or 4 when the settings' profile is missing or damaged: the transform's entry is read
+// (and, with `withData`, its data block), through ReadSettingsProfile.
 int ReadTransformProfile(ColourTransformSettings* settings, ColourTransform* transform, int withData);

@@ -105,11 +105,17 @@ void SetJobJpegSettings(JobRecord* job) {
   job->request->qualityIndex = LookUpJobQuality(GetJobQualityTable(), job->qualityIndex);
 }
 
-// The profile's kind, and whether it asks Photo CD packs as Lab.
+// The profile read once for the whole file: its kind, whether it asks Photo CD packs
+// as Lab, and the entry every pass over the job's profile takes. A ".prf" replaced
+// while the file is converted (the profile editor saves without waiting for the file)
+// reaches only the next file.
 bool ReadJobProfile(JobRecord* job) {
   SetJobPhotoCdLabMode(0);
   ProfileRecord* record = nullptr;
   if (!ReadProfileFile(&record, job->colour.profilePath, job->colour.profileName)) return false;
+  job->profile = record;
+  job->heldProfile = HeldProfile{record->path, record->entries[0], record->entryData[0]};
+  job->colour.heldProfile = &job->heldProfile;
   job->profileKind = GetProfileEntryType(record);
   if (job->profileKind == 2 && GetIccMode(record) == 0) {
     char name[256] = {};
@@ -120,7 +126,6 @@ bool ReadJobProfile(JobRecord* job) {
       SetJobPhotoCdLabMode(1);
     }
   }
-  FreeProfileRecord(&record);
   return true;
 }
 

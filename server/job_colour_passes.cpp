@@ -74,6 +74,7 @@ void FillSettings(const JobRecord* job, const PassPlan& pass, const PassProfile&
   s->useProfile = pass.useProfile;
   s->sourcePolarity = pass.sourceInk;
   s->outputPolarity = pass.outputInk;
+  s->heldProfile = job->colour.heldProfile;  // taken only by passes over the job's own profile
 }
 
 bool OpenPass(JobRecord* job, const PassPlan& pass, ColourTransformSettings* s) {

@@ -8,6 +8,7 @@
 #include "base/job_files.h"
 #include "base/memory.h"
 #include "colour/colour_transform.h"
+#include "colour/profile_record.h"
 #include "image/file_record_io.h"
 #include "server/job_record.h"
 
@@ -31,6 +32,7 @@ void FreeJobRecord(JobRecord* job) {
   const JobWriterEntry* entry = GetJobWriterEntry(job->writer.outputFormat);
   if (job->writerStarted && entry && entry->release) entry->release(job);
   FreeColourTransform(&job->colour);
+  FreeProfileRecord(&job->profile);
   for (uint8_t* block : {job->stripA, job->stripB, job->stripC, job->clipData, job->previewJpeg, job->thumbnailJpeg}) {
     MemFree(block);
   }

@@ -28,6 +28,7 @@
 
 struct ChannelRecord;
 struct JobRecord;
+struct ProfileRecord;
 
 constexpr int32_t kJobRowsPerStrip = 8;
 constexpr int kJobOutputFormats = 12;
@@ -141,6 +142,8 @@ struct JobRecord {
 
   // The colour decisions and the strip pass.
   ColourTransformSettings colour;
+  ProfileRecord* profile;  // the channel's ".prf" as read at the job's start, owned
+  HeldProfile heldProfile; // its entry, which every pass over the job's profile path takes
   int32_t profileKind;     // 0 standard, 1 Photoshop table, 2 ICC
   int32_t photoCdLab;      // the profile asks Photo CD images in YCC read as Lab
   int32_t useProfile;      // the handling of the image's kind, raised by the override

@@ -287,6 +287,40 @@ TEST(TableMemoryCache, LoadsOnlyFilesOfAValidCacheSize) {
   FreeTableMemoryCache();
 }
 
+// A held profile stands in for the file of its own path only; its data block is copied.
+TEST(TransformProfile, AHeldProfileIsTakenForItsOwnPathInPlaceOfTheFile) {
+  MemoryByteStore store;
+  ScopedColourStore use(&store);
+  store.Put("C:\\P\\t.prf", PrfBytes("t", EntryBytes(0, {}, 70), {}));
+  store.Put("C:\\P\\other.prf", PrfBytes("other", EntryBytes(0, {}, 20), {}));
+  ProfileEntry heldEntry;
+  uint8_t* heldData = nullptr;
+  ASSERT_EQ(ReadProfileEntryFile("C:\\P\\other.prf", &heldEntry, &heldData, 1), 1);
+  heldEntry.type = 1;
+  heldEntry.dataLength = 4;
+  const uint8_t block[4] = {1, 2, 3, 4};
+  const HeldProfile held{"C:\\P\\t.prf", &heldEntry, block};
+  TransformHolder h;
+  ColourTransformSettings s{};
+  s.heldProfile = &held;
+  std::strcpy(s.profilePath, "C:\\P\\t.prf");
+  ASSERT_EQ(ReadTransformProfile(&s, h.t, 1), 0);
+  EXPECT_EQ(h.t->entry.gcrLevel, 20);  // the held entry, not the file's 70
+  ASSERT_NE(h.t->entryData, nullptr);
+  EXPECT_NE(h.t->entryData, block);    // a copy the transform owns
+  EXPECT_EQ(h.t->entryData[3], 4);
+  // Gone from disk: still the held one.
+  store.Put("C:\\P\\t.prf", std::vector<uint8_t>(10, 0));
+  ASSERT_EQ(ReadTransformProfile(&s, h.t, 0), 0);
+  EXPECT_EQ(h.t->entry.gcrLevel, 20);
+  // Another path reads its own file.
+  std::strcpy(s.profilePath, "C:\\P\\other.prf");
+  heldEntry.gcrLevel = 99;
+  ASSERT_EQ(ReadTransformProfile(&s, h.t, 1), 0);
+  EXPECT_EQ(h.t->entry.gcrLevel, 20);
+  EXPECT_EQ(h.t->entry.type, 0);
+}
+
 TEST(TransformProfile, ReadsTheEntryAndItsTableOrAnswersFour) {
   MemoryByteStore store;
   ScopedColourStore use(&store);

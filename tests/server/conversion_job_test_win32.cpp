@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "base/folder_scan.h"
 #include "colour/profile_files.h"
 #include "colour/profile_record.h"
+#include "colour/profile_settings.h"
 #include "image/encoder_services.h"
 #include "image/format_services.h"
 #include "server/conversion_job.h"
@@ -628,6 +630,92 @@ TEST_F(ConversionJob, EpsDcsAndNewsphotoOutputsAreWrittenWhole) {
     EXPECT_EQ(first.substr(0, k.magic.size()), k.magic) << k.format;
     KeepArtifact(out_ / (base + k.files[0]), "conversion_format" + std::to_string(k.format) + k.files[0]);
   }
+}
+
+// The pixel bytes of a TIFF's strips in order (SHORT or LONG offsets and counts, held
+// in the entry or in an array), or empty when a strip lies outside the file.
+Bytes TiffStripBytes(const Bytes& t) {
+  if (t.size() < 8) return "";
+  const bool intel = t[0] == 'I';
+  auto u = [&](size_t at, int n) -> uint32_t {
+    if (at + n > t.size()) return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t byte = static_cast<unsigned char>(t[at + i]);
+      v |= intel ? byte << (8 * i) : byte << (8 * (n - 1 - i));
+    }
+    return v;
+  };
+  // The values of one tag: (type size, count, where the values are).
+  auto values = [&](uint16_t tag, std::vector<uint32_t>* out) {
+    const uint32_t ifd = u(4, 4);
+    const uint32_t count = u(ifd, 2);
+    for (uint32_t i = 0; i < count; ++i) {
+      const size_t at = ifd + 2 + 12 * i;
+      if (u(at, 2) != tag) continue;
+      const int size = u(at + 2, 2) == 3 ? 2 : 4;
+      const uint32_t n = u(at + 4, 4);
+      const size_t from = static_cast<size_t>(n) * size <= 4 ? at + 8 : u(at + 8, 4);
+      for (uint32_t k = 0; k < n; ++k) out->push_back(u(from + static_cast<size_t>(k) * size, size));
+    }
+  };
+  std::vector<uint32_t> offsets, counts;
+  values(273, &offsets);
+  values(279, &counts);
+  if (offsets.empty() || offsets.size() != counts.size()) return "";
+  Bytes pixels;
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    if (static_cast<uint64_t>(offsets[i]) + counts[i] > t.size()) return "";
+    pixels += t.substr(offsets[i], counts[i]);
+  }
+  return pixels;
+}
+
+// A profile that separates differently from the standard one: full GCR and a cyan
+// contrast curve raised through the middle.
+void WriteChangedProfile(const std::string& path) {
+  ProfileRecord* record = nullptr;
+  ASSERT_EQ(NewProfileRecord(&record), kProfileOk);
+  ASSERT_EQ(CopyProfileSettings(record, 22, 9, nullptr), 1);
+  SetProfileEntryName(record, "Standard");
+  SetGcrLevel(record, 100);
+  uint8_t raised[21];
+  for (int i = 0; i < 21; ++i) raised[i] = static_cast<uint8_t>(i == 0 ? 0 : std::min(100, 5 * i + 20));
+  SetContrastCurve(record, raised, 1);
+  ASSERT_EQ(WriteProfileFile(record, path.c_str()), kProfileOk);
+  FreeProfileRecord(&record);
+}
+
+// A file already begun keeps the profile it was begun with, however the ".prf" changes
+// under it; the next file takes the new one. Each output is set against the same image
+// converted with each profile alone.
+TEST_F(ConversionJob, AProfileReplacedDuringAFileReachesOnlyTheNextFile) {
+  const std::string profile = home_ / "Profiles\\Standard.prf";
+  const Bytes image = MakeRgbTiff(48, 40, 150);
+  TempFolder oldOut, newOut;
+  Input("first.tif", image);
+  Input("second.tif", image);
+  ASSERT_EQ(Run("first.tif", oldOut.path()).finish, 1);
+  WriteChangedProfile(profile);
+  ASSERT_EQ(Run("first.tif", newOut.path()).finish, 1);
+  const Bytes oldPixels = TiffStripBytes(ReadTestFile(oldOut / "first.tif"));
+  const Bytes newPixels = TiffStripBytes(ReadTestFile(newOut / "first.tif"));
+  ASSERT_EQ(oldPixels.size(), 48u * 40u * 4u);
+  ASSERT_EQ(newPixels.size(), oldPixels.size());
+  ASSERT_NE(oldPixels, newPixels);  // the two profiles separate differently
+
+  // The standard profile again; the change lands once the first file has begun.
+  WriteStandardProfile();
+  FillRequest("first.tif", out_.path());
+  ASSERT_EQ(BeginConversionJob(&request_, &links_, channel_.get(), home_.path().c_str(), 0), 1);
+  WriteChangedProfile(profile);
+  ASSERT_EQ(StartJobOutput(&request_, &links_), 1);
+  while (ProcessJobStrip(&request_, &links_)) {
+  }
+  ASSERT_EQ(FinishConversionJob(&request_, &links_), 1);
+  ASSERT_EQ(Run("second.tif").finish, 1);
+  EXPECT_TRUE(TiffStripBytes(ReadTestFile(out_ / "first.tif")) == oldPixels);
+  EXPECT_TRUE(TiffStripBytes(ReadTestFile(out_ / "second.tif")) == newPixels);
 }
 
 // A full disk under the temporary name: the job answers 0 and no file remains.

@@ -14,6 +14,7 @@
 
 #include "base/ini_store.h"
 #include "base/language_strings.h"
+#include "colour/profile_curves.h"
 #include "colour/profile_files.h"
 #include "colour/profile_record.h"
 #include "colour/profile_settings.h"
@@ -21,6 +22,8 @@
 #include "profile_editor/profile_charts_win32.h"
 #include "profile_editor/profile_editor_pages_win32.h"
 #include "profile_editor/profile_editor_win32.h"
+#include "server/program_fonts_win32.h"
+#include "server/spin_control_win32.h"
 #include "setup/setup_boxes_win32.h"
 #include "tests/server/dib_canvas_win32.h"
 #include "tests/support/fake_ini_store.h"
@@ -212,6 +215,12 @@ MonitorRecord TestMonitor() { return MonitorRecord{200, 3127, 3290, 6400, 3300, 
 
 class ProfileEditorTest : public ::testing::Test {
  protected:
+  // What the program sets up at its start: the spin class and the program fonts.
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(RegisterSpinControl(GetModuleHandleA(nullptr)));
+    CreateProgramFonts();
+  }
+
   void SetUp() override {
     g_boxes.clear();
     g_answers.clear();
@@ -580,6 +589,17 @@ TEST_F(ProfileEditorTest, CancelLeavesTheFileAsItWas) {
   EXPECT_EQ(Bytes(path), before);
 }
 
+// The file after OK against the file before: every byte the same but the monitor data
+// (381..416), which holds `monitor`.
+void ExpectOnlyMonitorDataChanged(const std::string& before, const std::string& after, const MonitorRecord& monitor) {
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (i >= 381 && i <= 416) continue;
+    EXPECT_EQ(At(after, i), At(before, i)) << i;
+  }
+  EXPECT_EQ(std::memcmp(after.data() + 381, &monitor, sizeof monitor), 0);
+}
+
 TEST_F(ProfileEditorTest, ViewingEveryPageThenOkChangesOnlyTheMonitorData) {
   const std::string path = folder_ / "View.prf";
   WriteStandardProfile(path, "View");
@@ -592,13 +612,214 @@ TEST_F(ProfileEditorTest, ViewingEveryPageThenOkChangesOnlyTheMonitorData) {
   MonitorRecord monitor = TestMonitor();
   EXPECT_NE(EditProfile(nullptr, path.c_str(), name_, &monitor), 0);
   EXPECT_TRUE(driver.Completed());
-  const std::string after = Bytes(path);
-  ASSERT_EQ(after.size(), before.size());
-  for (size_t i = 0; i < after.size(); ++i) {
-    if (i >= 381 && i <= 416) continue;
-    EXPECT_EQ(At(after, i), At(before, i)) << i;
+  ExpectOnlyMonitorDataChanged(before, Bytes(path), monitor);
+}
+
+// --- The curve and ICC pages in the sheet ---
+
+constexpr int kContrastPage = 3;
+constexpr int kDotGainPage = 2;
+constexpr size_t kCyanContrastAt = 33 + 236 + 21;  // file offset of the cyan contrast curve
+constexpr size_t kCurveParamsAt = 33 + 341;        // the five global dot gains
+
+// Chooses `curve` in the page's curve list (id 0) and lets the page reload its boxes.
+Step SelectCurve(int curve) {
+  return [curve, sent = false]() mutable {
+    if (!sent) {
+      HWND list = GetDlgItem(Page(), 0);
+      SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(curve), 0);
+      SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      sent = true;
+      return false;
+    }
+    UpdateWindow(Page());
+    return true;
+  };
+}
+
+// A real press on the upper half of a spin, held for `ms` with messages handled, then let go.
+void HoldSpinUp(int id, DWORD ms) {
+  HWND spin = GetDlgItem(Page(), id);
+  RECT area;
+  GetClientRect(spin, &area);
+  const LPARAM at = MAKELPARAM(area.right / 2, area.bottom / 4);
+  SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  LetWindowsSettle(ms);
+  SendMessageA(spin, WM_LBUTTONUP, 0, at);
+}
+
+std::string BoxText(int id) { return WindowText(GetDlgItem(Page(), id)); }
+
+TEST_F(ProfileEditorTest, ATypedContrastPointIsStoredWithItsNeighboursAndOutOfRangeTextIsNot) {
+  const std::string path = folder_ / "Typed.prf";
+  WriteStandardProfile(path, "Typed");
+  std::vector<std::string> shown;
+  Driver driver({WaitForSheetCaption("Profile editor - Typed"), ShowPage(kContrastPage, ""), SelectCurve(1),
+                 Do([&] {
+                   SetFocus(GetDlgItem(Page(), 106));
+                   SendDlgItemMessageA(Page(), 106, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("55"));
+                   SendDlgItemMessageA(Page(), 106, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("150"));
+                   SendDlgItemMessageA(Page(), 106, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1000"));
+                   shown.push_back(BoxText(106));  // shown as typed until the box is left
+                   // Typed into the 100 % box: live stores, then the stored value shown on leaving.
+                   HWND box = GetDlgItem(Page(), 114);
+                   SetFocus(box);
+                   SendMessageA(box, EM_SETSEL, 0, -1);
+                   for (char key : {'1', '5', '0'}) SendMessageA(box, WM_CHAR, static_cast<WPARAM>(key), 0);
+                   shown.push_back(BoxText(114));
+                   SetFocus(GetDlgItem(Page(), 100));
+                   shown.push_back(BoxText(114));
+                   shown.push_back(BoxText(106));
+                 }),
+                 [] {
+                   Shot("editor_contrast_cyan_typed");
+                   return true;
+                 },
+                 Press(PSBTN_OK)});
+  std::strcpy(name_, "Typed");
+  EXPECT_NE(EditProfile(nullptr, path.c_str(), name_, nullptr), 0);
+  EXPECT_TRUE(driver.Completed());
+  EXPECT_EQ(shown, (std::vector<std::string>{"1000", "150", "15", "55"}));
+  const std::string bytes = Bytes(path);
+  ASSERT_EQ(bytes.size(), 1001u);
+  EXPECT_EQ(At(bytes, 297), 42);
+  EXPECT_EQ(At(bytes, 298), 55);
+  EXPECT_EQ(At(bytes, 299), 52);
+  EXPECT_EQ(At(bytes, kCyanContrastAt + 20), 15);
+  EXPECT_EQ(At(bytes, kCyanContrastAt + 10), 50);  // the rest of the curve as it was
+}
+
+TEST_F(ProfileEditorTest, ViewingEveryPageAndCurveOfASmoothedProfileChangesOnlyTheMonitorData) {
+  const std::string path = folder_ / "Smooth.prf";
+  ProfileRecord* record = nullptr;
+  ASSERT_EQ(NewProfileRecord(&record), kProfileOk);
+  SetProfileEntryName(record, "Smooth");
+  for (int curve = 0; curve < 5; ++curve) {
+    uint8_t points[21];
+    for (int i = 0; i < 21; ++i) points[i] = static_cast<uint8_t>(i % 4 == 1 ? 5 * i + 12 + curve : 5 * i);
+    SmoothCurve(points);
+    SetContrastCurve(record, points, curve);
+    for (int i = 0; i < 21; ++i) points[i] = static_cast<uint8_t>(100 - points[20 - i]);
+    SetDotGainCurve(record, points, curve);
   }
-  EXPECT_EQ(std::memcmp(after.data() + 381, &monitor, sizeof monitor), 0);
+  ASSERT_EQ(WriteProfileFile(record, path.c_str()), kProfileOk);
+  FreeProfileRecord(&record);
+  const std::string before = Bytes(path);
+  // The fixture is what it claims: some odd point is not the mean of its neighbours.
+  int uneven = 0;
+  for (size_t curve = 0; curve < 10; ++curve) {
+    const size_t at = 33 + 131 + 21 * curve;
+    for (size_t i = 5; i <= 15; i += 2) uneven += 2 * At(before, at + i) != At(before, at + i - 1) + At(before, at + i + 1);
+  }
+  ASSERT_GT(uneven, 10);
+
+  std::vector<Step> steps = {WaitForSheetCaption("Profile editor - Smooth")};
+  for (int i = 0; i < 8; ++i) steps.push_back(ShowPage(i, ""));
+  for (int page : {kDotGainPage, kContrastPage}) {
+    steps.push_back(ShowPage(page, ""));
+    for (int curve = 0; curve < 5; ++curve) steps.push_back(SelectCurve(curve));
+  }
+  steps.push_back(Do([] { Shot("editor_contrast_smoothed"); }));
+  steps.push_back(Press(PSBTN_OK));
+  Driver driver(steps);
+  std::strcpy(name_, "Smooth");
+  MonitorRecord monitor = TestMonitor();
+  EXPECT_NE(EditProfile(nullptr, path.c_str(), name_, &monitor), 0);
+  EXPECT_TRUE(driver.Completed());
+  ExpectOnlyMonitorDataChanged(before, Bytes(path), monitor);
+}
+
+TEST_F(ProfileEditorTest, HeldSpinsStopAtTheirRangeEnds) {
+  const std::string path = folder_ / "Held.prf";
+  ProfileRecord* record = nullptr;
+  ASSERT_EQ(NewProfileRecord(&record), kProfileOk);
+  SetProfileEntryName(record, "Held");
+  for (int curve = 0; curve < 5; ++curve) SetCurveParam(record, 43, curve);
+  ASSERT_EQ(WriteProfileFile(record, path.c_str()), kProfileOk);
+  FreeProfileRecord(&record);
+  std::string pointText;
+  LRESULT pointSpin = -1, globalSpin = -1;
+  Driver driver({WaitForSheetCaption("Profile editor - Held"), ShowPage(kDotGainPage, ""), SelectCurve(1), Do([&] {
+                   HoldSpinUp(215, 1000);
+                   globalSpin = SendDlgItemMessageA(Page(), 215, kSpinGetPosition, 0, 0);
+                   HoldSpinUp(214, 1000);
+                   pointSpin = SendDlgItemMessageA(Page(), 214, kSpinGetPosition, 0, 0);
+                   pointText = BoxText(114);
+                 }),
+                 [] {
+                   Shot("editor_dotgain_held");
+                   return true;
+                 },
+                 Press(PSBTN_OK)});
+  std::strcpy(name_, "Held");
+  EXPECT_NE(EditProfile(nullptr, path.c_str(), name_, nullptr), 0);
+  EXPECT_TRUE(driver.Completed());
+  EXPECT_EQ(globalSpin, 45);
+  EXPECT_EQ(pointSpin, 100);
+  EXPECT_EQ(pointText, "100");
+  const std::string bytes = Bytes(path);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(At(bytes, kCurveParamsAt + i), 45) << i;
+  ProfileRecord* read = nullptr;
+  ASSERT_EQ(ReadProfileFile(&read, path.c_str(), "Held"), 1);
+  uint8_t cyan[21];
+  GetDotGainCurve(read, cyan, 1);
+  EXPECT_EQ(cyan[20], 100);
+  EXPECT_EQ(cyan[19], 95);
+  FreeProfileRecord(&read);
+}
+
+// An ICC profile of mode 0 written the way the wizard writes one.
+void WriteIccProfile(const std::string& path, const char* name) {
+  ProfileRecord* record = nullptr;
+  ASSERT_EQ(NewProfileRecord(&record), kProfileOk);
+  SetProfileEntryName(record, name);
+  SetProfileEntryType(record, 2);
+  SetIccMode(record, 0);
+  ASSERT_EQ(WriteProfileFile(record, path.c_str()), kProfileOk);
+  FreeProfileRecord(&record);
+}
+
+Step ChooseIccMode(int mode) {
+  return Do([mode] {
+    HWND list = GetDlgItem(Page(), 1180);
+    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(mode), 0);
+    SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(1180, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  });
+}
+
+TEST_F(ProfileEditorTest, ProofModeChosenOnTheIccPageIsSavedAndLaterWindowsSurviveTheNextSheet) {
+  const std::string path = folder_ / "Proof.prf";
+  WriteIccProfile(path, "Proof");
+  {
+    Driver driver({WaitForSheetCaption("Profile editor - Proof"), WaitForPageWith(1180), ChooseIccMode(2),
+                   [] {
+                     Shot("editor_icc_mode2");
+                     return true;
+                   },
+                   Press(PSBTN_OK)});
+    std::strcpy(name_, "Proof");
+    EXPECT_NE(EditProfile(nullptr, path.c_str(), name_, nullptr), 0);
+    EXPECT_TRUE(driver.Completed());
+  }
+  const std::string bytes = Bytes(path);
+  ASSERT_EQ(bytes.size(), 27053u);
+  EXPECT_EQ(At(bytes, 27045), 2);
+  EXPECT_EQ(At(bytes, 3601), 3);
+  // Windows made after the sheet closed, then the ICC page again, its mode page changed twice.
+  std::vector<HWND> bystanders;
+  for (int i = 0; i < 8; ++i) {
+    bystanders.push_back(CreateWindowExA(0, "STATIC", "bystander", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                         GetModuleHandleA(nullptr), nullptr));
+  }
+  Driver driver({WaitForSheetCaption("Profile editor - Proof"), WaitForPageWith(1180), ChooseIccMode(1),
+                 ChooseIccMode(0), Press(PSBTN_CANCEL)});
+  EXPECT_EQ(EditProfile(nullptr, path.c_str(), name_, nullptr), 0);
+  EXPECT_TRUE(driver.Completed());
+  for (HWND window : bystanders) {
+    EXPECT_TRUE(IsWindow(window));
+    DestroyWindow(window);
+  }
+  EXPECT_EQ(Bytes(path), bytes);
 }
 
 TEST_F(ProfileEditorTest, SlidersStepWithinTheirRanges) {
