@@ -104,7 +104,9 @@ int RunDocument(HWND owner, HDC dc, PrintPages& pages) {
 // printed lines when it is wider than the page allows.
 class LinePages : public PrintPages {
  public:
-  LinePages(HDC dc, const std::vector<std::string>& lines) : lines_(lines) {
+  LinePages(HDC dc, const std::vector<std::string>& lines) : lines_(lines), dc_(dc) {
+    font_ = CreateLogPrintFont(GetPrinterDcProvider().GetCaps(dc, LOGPIXELSY));
+    old_ = SelectObject(dc, font_);
     const int32_t linesPerPage = PrintLinesPerPage(GetPrinterDcProvider().GetCaps(dc, VERTRES), LineHeightOf(dc));
     perPage_ = LogLinesPerPage(linesPerPage);
     lineHeight_ = LineHeightOf(dc);
@@ -121,6 +123,10 @@ class LinePages : public PrintPages {
         offset = next;
       } while (offset < length);
     }
+  }
+  ~LinePages() override {
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
   }
   int Count() const override { return CountPrintPages(static_cast<int64_t>(pieces_.size()), perPage_); }
   void Draw(HDC dc, int page) override {
@@ -139,6 +145,9 @@ class LinePages : public PrintPages {
     int32_t length;
   };
   const std::vector<std::string>& lines_;
+  HDC dc_;
+  HFONT font_ = nullptr;
+  HGDIOBJ old_ = nullptr;
   std::vector<Piece> pieces_;
   int32_t perPage_ = 0;
   int32_t lineHeight_ = 0;
@@ -277,6 +286,12 @@ BOOL CALLBACK PrintAbortProc(HDC, int) {
 }
 
 HWND GetPrintBox() { return g_run.box; }
+
+HFONT CreateLogPrintFont(int logPixelsY) {
+  const int height = -MulDiv(10, logPixelsY > 0 ? logPixelsY : 72, 72);
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+}
 
 int PrintHistoryLogOf(HWND owner, const ConfigurationBlock* block) {
   if (g_run.running || !block) return 1;

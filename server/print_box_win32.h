@@ -12,3 +12,8 @@ INT_PTR CALLBACK PrintDlgBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM l
 BOOL CALLBACK PrintAbortProc(HDC dc, int error);
 // The box of the print that runs, or null.
 HWND GetPrintBox();
+// The font of the history and statistics prints: "Courier New" of 10 points on a
+// device of `logPixelsY` pixels per inch. Fixed pitch keeps the statistics columns,
+// which are aligned by character counts; and a device's own default font need not
+// answer its metrics.
+HFONT CreateLogPrintFont(int logPixelsY);

@@ -30,14 +30,15 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// A width x height RGB image at `dpi`: red left half, blue right half.
+// A width x height RGB image at `dpi`: red left half, blue right half (rows are
+// written in the plane's blue, green, red order).
 bool MakeHalves(ImageRecord* image, int width, int height, double dpi) {
   InitImageRecord(image);
   if (!CreateImage(image, width, height, 3)) return false;
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
   for (int x = 0; x < width; ++x) {
-    row[x * 3] = x < width / 2 ? 255 : 0;
-    row[x * 3 + 2] = x < width / 2 ? 0 : 255;
+    row[x * 3 + 2] = x < width / 2 ? 255 : 0;
+    row[x * 3] = x < width / 2 ? 0 : 255;
   }
   SetImageRowCursor(image, 0);
   for (int y = 0; y < height; ++y)
@@ -155,7 +156,8 @@ TEST_F(AutoPrint, ALandscapeImageOnAPortraitPageIsTurned) {
   RECT red{}, blue{};
   EXPECT_GT(page.Count(kRed, 0, 0, 850, 1100, &red), 50000);
   EXPECT_GT(page.Count(kBlue, 0, 0, 850, 1100, &blue), 50000);
-  EXPECT_GT(red.bottom - red.top, red.right - red.left) << "the halves lie one above the other";
+  EXPECT_GT(red.right - red.left, red.bottom - red.top) << "the halves lie one above the other";
+  EXPECT_GT(red.top, blue.top) << "turned by 270 degrees: the left half at the bottom";
   EXPECT_TRUE(red.top > blue.bottom - 2 || blue.top > red.bottom - 2);
   EXPECT_EQ(0, printer.PageTexts().at(0).size()) << "mode 1 prints no title";
 }

@@ -57,8 +57,8 @@ class EmfPrinter : public PrinterDcProvider {
     const int mmX = GetDeviceCaps(screen, HORZSIZE), mmY = GetDeviceCaps(screen, VERTSIZE);
     const int pxX = GetDeviceCaps(screen, HORZRES), pxY = GetDeviceCaps(screen, VERTRES);
     RECT frame{0, 0, MulDiv(width_, mmX * 100, pxX), MulDiv(height_, mmY * 100, pxY)};
-    HDC dc = CreateEnhMetaFileA(screen, nullptr, &frame, nullptr);
     ReleaseDC(nullptr, screen);
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
     ++openDcs;
     pages_ = 0;
     return dc;

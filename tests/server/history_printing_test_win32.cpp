@@ -21,13 +21,17 @@
 
 namespace {
 
-// The line height of the metafile printer's default font, or of `font` when given.
-int LineHeight(HFONT font = nullptr) {
-  EmfPrinter probe(1000, 1000, 100, 254);
+// The line height of `font` on the metafile printer; by default the history's font
+// at `dpi`.
+int LineHeight(HFONT font = nullptr, int dpi = 200) {
+  EmfPrinter probe(1000, 1000, dpi, 254);
   HDC dc = probe.CreateDc(nullptr, "probe", nullptr, nullptr);
-  if (font) SelectObject(dc, font);
+  HFONT own = font ? nullptr : CreateLogPrintFont(dpi);
+  HGDIOBJ old = SelectObject(dc, font ? font : own);
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  if (own) DeleteObject(own);
   probe.DeleteDc(dc);
   return metrics.tmHeight + metrics.tmExternalLeading;
 }
@@ -94,7 +98,7 @@ TEST_F(LogPrint, HundredLinesAtFiftyLinesAPagePrintOnThreePages) {
 }
 
 TEST_F(LogPrint, ALineWiderThanThePageContinuesOnTheNextLines) {
-  EmfPrinter printer(700, 40 * LineHeight(), 100, 178);
+  EmfPrinter printer(700, 40 * LineHeight(nullptr, 100), 100, 178);
   std::string words;
   while (words.size() < 240) words += "word" + std::to_string(words.size()) + " ";
   AppendHistoryLogText(block_, words.c_str());
@@ -172,7 +176,7 @@ TEST_F(LogPrint, NothingToPrintOrNoPrinterAnswersOne) {
 }
 
 TEST_F(LogPrint, TheStatisticsPrintALinePerChannel) {
-  EmfPrinter printer(3000, 40 * LineHeight(), 300, 254);
+  EmfPrinter printer(3000, 40 * LineHeight(nullptr, 300), 300, 254);
   AddInputChannel("C:\\In1");
   AddInputChannel("C:\\In2");
   std::snprintf(GetChannelPointer(block_, 0)->name, 33, "%s", "Sport");

@@ -128,7 +128,7 @@ TEST_F(StatisticsPageTest, ListsEveryChannelAndTheDetailsOfTheLast) {
   EXPECT_EQ(0, SendMessageA(List(), LB_GETCURSEL, 0, 0));
 }
 
-TEST_F(StatisticsPageTest, ClearSetsEveryCounterToZeroAndPrintingIsNotThereYet) {
+TEST_F(StatisticsPageTest, ClearSetsEveryCounterToZeroAndPrintingWithoutAPrinterSaysSo) {
   AddChannelWithStatistics(block_, "Sport", 12, 3, 0, 5, 40.0, 4);
   HostWindow host("StatisticsHost", DefWindowProcA, 0, 0, 640, 480);
   ASSERT_NE(CreatePage(host.get()), nullptr);
