@@ -23,6 +23,8 @@
 #include "image/encoder_services.h"
 #include "image/format_services.h"
 #include "server/conversion_job.h"
+#include "server/job_report_data.h"
+#include "tests/server/emf_printer_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_shot_win32.h"
 
@@ -628,6 +630,72 @@ TEST_F(ConversionJob, EpsDcsAndNewsphotoOutputsAreWrittenWhole) {
     EXPECT_EQ(first.substr(0, k.magic.size()), k.magic) << k.format;
     KeepArtifact(out_ / (base + k.files[0]), "conversion_format" + std::to_string(k.format) + k.files[0]);
   }
+}
+
+// Auto print with "print only": a page on the channel's printer and no output; a
+// print not made fails the job, so that the engine keeps the input.
+class PrintOnly : public ConversionJob {
+ protected:
+  void SetUp() override {
+    ConversionJob::SetUp();
+    ChannelRecord& c = *channel_;
+    std::snprintf(c.name, sizeof c.name, "News");
+    c.autoPrintOn = 1;
+    c.printOnly = 1;
+    c.printMode = 0;
+    c.printProcessingInfo = 1;
+    c.processingInfoUnit = 0;
+    c.printResolutionKind = 1;
+    std::memset(c.printerDeviceMode, 0, sizeof c.printerDeviceMode);
+    std::memcpy(c.printerDeviceMode, "Test Printer", 12);
+    c.printerDeviceMode[36] = 156;
+  }
+};
+
+TEST_F(PrintOnly, APagePrintsWithTheJobTextAndNoOutputIsWritten) {
+  EmfPrinter printer(2550, 3300, 300, 216);  // letter at 300 dpi
+  Input("photo.tif", MakeRgbTiff(3000, 2000, 300));
+  const JobRun run = Run("photo.tif");
+  ASSERT_EQ(run.begin, 1);
+  EXPECT_EQ(run.finish, 1);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 0);
+  EXPECT_FALSE(Exists(out_ / "photo.tif"));
+  EXPECT_EQ(printer.Count("EndDoc"), 1);
+  EXPECT_EQ(printer.Records(EMR_STRETCHDIBITS), 1);
+  const auto pages = printer.PageTexts();
+  ASSERT_EQ(pages.size(), 1u);
+  std::string texts;
+  for (const std::string& t : pages[0]) texts += t + "|";
+  EXPECT_NE(texts.find("News - "), std::string::npos) << texts;
+  EXPECT_NE(texts.find("18.0 MByte  10.0*6.7 inch  300.0 pixel/inch"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Total time for open,process and save"), std::string::npos) << texts;
+  EXPECT_TRUE(Exists(in_ / "photo.tif"));
+}
+
+TEST_F(PrintOnly, APrintNotMadeFailsTheJobWithDiskError) {
+  EmfPrinter printer(2550, 3300, 300, 216);
+  printer.failAt["EndPage"] = 1;
+  Input("photo.tif", MakeRgbTiff(64, 48, 72));
+  const JobRun run = Run("photo.tif");
+  ASSERT_EQ(run.begin, 1);
+  EXPECT_EQ(run.finish, 0);
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 1);
+  EXPECT_EQ(printer.Count("AbortDoc"), 1);
+  EXPECT_FALSE(Exists(out_ / "photo.tif"));
+  EXPECT_TRUE(Exists(in_ / "photo.tif"));
+}
+
+TEST_F(PrintOnly, AChannelThatAlsoWritesKeepsItsOutputWhenThePrintFails) {
+  EmfPrinter printer(2550, 3300, 300, 216);
+  printer.refuseDc = true;
+  channel_->printOnly = 0;
+  Input("photo.tif", MakeRgbTiff(64, 48, 72));
+  const JobRun run = Run("photo.tif");
+  EXPECT_EQ(run.finish, 1);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 1) << "the engine logs PRINT FAILED";
+  EXPECT_TRUE(Exists(out_ / "photo.tif"));
 }
 
 // A full disk under the temporary name: the job answers 0 and no file remains.
