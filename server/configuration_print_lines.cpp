@@ -1,5 +1,6 @@
 #include "server/configuration_print_lines.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -58,6 +59,34 @@ void ConversionLine(char* out, size_t size, LanguageKey source, int32_t target, 
                 handling != 0 ? LanguageText(IDS_USEPROFILE) : "");
 }
 
+// The folder lines of a channel's block: label and the folder field.
+struct FolderLineEntry {
+  int line;
+  LanguageKey label;
+  size_t offset;
+  size_t size;
+};
+const FolderLineEntry kFolderLines[] = {
+    {1, IDS_FRAMEINPUT, offsetof(ChannelRecord, inputFolder), sizeof(ChannelRecord::inputFolder)},
+    {2, IDS_FRAMEOUTPUT, offsetof(ChannelRecord, outputFolder), sizeof(ChannelRecord::outputFolder)},
+    {13, IDS_FRAMEERROR, offsetof(ChannelRecord, errorFolder), sizeof(ChannelRecord::errorFolder)},
+    {14, IDS_FRAMEUNKNOWN, offsetof(ChannelRecord, unknownFilesFolder), sizeof(ChannelRecord::unknownFilesFolder)},
+    {15, IDS_FRAMEBADROUT, offsetof(ChannelRecord, badRoutingFolder), sizeof(ChannelRecord::badRoutingFolder)},
+};
+
+// The conversion lines: the input kind, its target and handling.
+struct ConversionLineEntry {
+  int line;
+  LanguageKey source;
+  int32_t ChannelRecord::*target;
+  int32_t ChannelRecord::*handling;
+};
+const ConversionLineEntry kConversionLines[] = {
+    {9, IDS_BW, &ChannelRecord::targetColourBw, &ChannelRecord::handlingBw},
+    {10, IDS_RGB, &ChannelRecord::targetColourRgb, &ChannelRecord::handlingRgb},
+    {11, IDS_CMYK, &ChannelRecord::targetColourCmyk, &ChannelRecord::handlingCmyk},
+};
+
 }  // namespace
 
 const char* ConfigFormatName(int32_t format) {
@@ -75,16 +104,20 @@ int32_t ConfigLineX(int line) { return line == 0 ? 50 : 100; }
 bool FormatChannelPrintLine(const ChannelRecord& c, int line, char* out, size_t size) {
   if (size == 0) return false;
   out[0] = 0;
+  for (const FolderLineEntry& entry : kFolderLines) {
+    if (entry.line != line) continue;
+    FolderLine(out, size, entry.label, reinterpret_cast<const char*>(&c) + entry.offset, entry.size);
+    return true;
+  }
+  for (const ConversionLineEntry& entry : kConversionLines) {
+    if (entry.line != line) continue;
+    ConversionLine(out, size, entry.source, c.*entry.target, c.*entry.handling);
+    return true;
+  }
   switch (line) {
     case 0:
       std::snprintf(out, size, "%s: %.*s        %s", kChannelWord, FIELD(c.name),
                     LanguageText(c.active == 1 ? IDS_ENABLESETUP : IDS_DISABLESETUP));
-      return true;
-    case 1:
-      FolderLine(out, size, IDS_FRAMEINPUT, c.inputFolder, sizeof c.inputFolder);
-      return true;
-    case 2:
-      FolderLine(out, size, IDS_FRAMEOUTPUT, c.outputFolder, sizeof c.outputFolder);
       return true;
     case 3:
       std::snprintf(out, size, "\t\t\t%s: \t%s", LanguageText(IDS_AUTOROUTE),
@@ -100,24 +133,6 @@ bool FormatChannelPrintLine(const ChannelRecord& c, int line, char* out, size_t 
     case 8:
       std::snprintf(out, size, "%s: \t%.*s : %.*s", LanguageText(IDS_PROFILENAME), FIELD(c.profileGroup),
                     FIELD(c.profileName));
-      return true;
-    case 9:
-      ConversionLine(out, size, IDS_BW, c.targetColourBw, c.handlingBw);
-      return true;
-    case 10:
-      ConversionLine(out, size, IDS_RGB, c.targetColourRgb, c.handlingRgb);
-      return true;
-    case 11:
-      ConversionLine(out, size, IDS_CMYK, c.targetColourCmyk, c.handlingCmyk);
-      return true;
-    case 13:
-      FolderLine(out, size, IDS_FRAMEERROR, c.errorFolder, sizeof c.errorFolder);
-      return true;
-    case 14:
-      FolderLine(out, size, IDS_FRAMEUNKNOWN, c.unknownFilesFolder, sizeof c.unknownFilesFolder);
-      return true;
-    case 15:
-      FolderLine(out, size, IDS_FRAMEBADROUT, c.badRoutingFolder, sizeof c.badRoutingFolder);
       return true;
     default:
       return false;

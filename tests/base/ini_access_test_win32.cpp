@@ -118,8 +118,8 @@ TEST_F(ProgramIni, FirstStartWritesEveryTextAndSecondStartLeavesTheFileAsItWas) 
   EXPECT_EQ(folders->second.size(), 3u);
   EXPECT_EQ(texts->second.front().first, "IDS_CONVCONF");
   EXPECT_EQ(texts->second[12].first, "IDS_SAVEPICT");
-  EXPECT_EQ(texts->second[594].first, "IDS_NEWPROFILE1");
-  EXPECT_EQ(texts->second[684].first, "IDS_TESTTONE1");
+  EXPECT_EQ(texts->second[598].first, "IDS_NEWPROFILE1");
+  EXPECT_EQ(texts->second[688].first, "IDS_TESTTONE1");
   EXPECT_EQ(texts->second.back(), std::make_pair(std::string("IDS_TESTTONEVAL9"), std::string()));
   EXPECT_EQ(menu->second.front().first, "IDM_NEW");
   EXPECT_EQ(folders->second.front(), std::make_pair(std::string("ERROR_DIR"), std::string("ERRORS")));

@@ -86,6 +86,27 @@ std::string Joined(const std::vector<std::string>& texts) {
   return all;
 }
 
+// A channel printing index sheets on the test printer.
+std::unique_ptr<ChannelRecord> IndexChannel(const char* name, const std::vector<uint8_t>& mode) {
+  auto channel = std::make_unique<ChannelRecord>();
+  std::memset(channel.get(), 0, sizeof(ChannelRecord));
+  std::snprintf(channel->name, sizeof channel->name, "%s", name);
+  channel->autoPrintOn = 1;
+  channel->printMode = kPrintIndexSheet;
+  std::memcpy(channel->printerDeviceMode, mode.data(), 156);
+  return channel;
+}
+
+// One job of `channel` with a 300 x 200 image through the job report.
+int ReportJob(ChannelRecord* channel, JobRequest* request) {
+  JobRecord* job = NewJobRecord();
+  job->channel = channel;
+  JobRequestLinks links{nullptr, nullptr, job, nullptr};
+  const int printed = MakeHalves(&job->source, 300, 200, 300) ? WriteJobReport(request, &links) : -1;
+  FreeJobRecord(job);
+  return printed;
+}
+
 class AutoPrint : public testing::Test {
  protected:
   void SetUp() override {
@@ -260,24 +281,14 @@ TEST_F(AutoPrint, AnIndexSheetPrintsFiveRowsOnOnePage) {
 // prints the sheet of all five.
 TEST_F(AutoPrint, TheFifthImagePrintsTheSheet) {
   EmfPrinter printer(850, 1100, 100, 216);
-  auto channel = std::make_unique<ChannelRecord>();
-  std::memset(channel.get(), 0, sizeof(ChannelRecord));
-  std::strcpy(channel->name, "Index");
-  channel->autoPrintOn = 1;
-  channel->printMode = kPrintIndexSheet;
+  auto channel = IndexChannel("Index", mode_);
   channel->printResolutionKind = 1;
-  std::memcpy(channel->printerDeviceMode, mode_.data(), 156);
   JobRequest request{};
   std::strcpy(request.outputPath, "C:\\Out\\photo.tif");
   for (int n = 1; n <= 5; ++n) {
-    JobRecord* job = NewJobRecord();
-    job->channel = channel.get();
-    ASSERT_TRUE(MakeHalves(&job->source, 300, 200, 300));
-    JobRequestLinks links{nullptr, nullptr, job, nullptr};
     std::strcpy(GetJobReportData()->channelName, "Index");
-    EXPECT_EQ(1, WriteJobReport(&request, &links)) << n;
+    EXPECT_EQ(1, ReportJob(channel.get(), &request)) << n;
     EXPECT_EQ(n < 5 ? 0 : 1, printer.Count("StartDoc")) << n;
-    FreeJobRecord(job);
   }
   EXPECT_EQ(5, printer.Records(EMR_STRETCHDIBITS));
   PrintWaitingIndexSheets();
@@ -286,34 +297,17 @@ TEST_F(AutoPrint, TheFifthImagePrintsTheSheet) {
 
 TEST_F(AutoPrint, AWaitingPartialSheetPrintsAtTheStopAndNoPrinterIsAPrintNotMade) {
   EmfPrinter printer(850, 1100, 100, 216);
-  auto channel = std::make_unique<ChannelRecord>();
-  std::memset(channel.get(), 0, sizeof(ChannelRecord));
-  std::strcpy(channel->name, "Partial");
-  channel->autoPrintOn = 1;
-  channel->printMode = kPrintIndexSheet;
-  std::memcpy(channel->printerDeviceMode, mode_.data(), 156);
+  auto channel = IndexChannel("Partial", mode_);
   JobRequest request{};
-  for (int n = 0; n < 2; ++n) {
-    JobRecord* job = NewJobRecord();
-    job->channel = channel.get();
-    ASSERT_TRUE(MakeHalves(&job->source, 300, 200, 300));
-    JobRequestLinks links{nullptr, nullptr, job, nullptr};
-    EXPECT_EQ(1, WriteJobReport(&request, &links));
-    FreeJobRecord(job);
-  }
+  for (int n = 0; n < 2; ++n) EXPECT_EQ(1, ReportJob(channel.get(), &request));
   EXPECT_EQ(0, printer.Count("StartDoc"));
   PrintWaitingIndexSheets();
   EXPECT_EQ(1, printer.Count("EndDoc"));
   EXPECT_EQ(2, printer.Records(EMR_STRETCHDIBITS));
 
   std::memset(channel->printerDeviceMode, 0, 156);
-  JobRecord* job = NewJobRecord();
-  job->channel = channel.get();
-  ASSERT_TRUE(MakeHalves(&job->source, 300, 200, 300));
-  JobRequestLinks links{nullptr, nullptr, job, nullptr};
-  EXPECT_EQ(0, WriteJobReport(&request, &links));
+  EXPECT_EQ(0, ReportJob(channel.get(), &request));
   EXPECT_EQ(1, GetJobReportData()->printFailed);
-  FreeJobRecord(job);
   PrintWaitingIndexSheets();
 }
 
