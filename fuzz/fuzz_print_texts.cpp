@@ -1,6 +1,6 @@
 // Texts of the prints from outside bytes: the report data (names, paths, done text,
 // sizes), the WIN.INI device string and long history lines. Every text stays within
-// its buffer and every line is printed whole, piece by piece.
+// its buffer and every line is printed whole, segment by segment.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t offset = 0, printed = 0;
   while (offset < length) {
     int32_t next = 0;
-    const int32_t piece = NextPrintPiece(s, length, offset, width, Widths, &scale, &next);
-    if (piece < 1 || offset + piece > length || next <= offset || next > length) std::abort();
-    for (int32_t i = offset + piece; i < next; ++i)
+    const int32_t segment = NextPrintSegment(s, length, offset, width, Widths, &scale, &next);
+    if (segment < 1 || offset + segment > length || next <= offset || next > length) std::abort();
+    for (int32_t i = offset + segment; i < next; ++i)
       if (s[i] != ' ' && s[i] != '\t') std::abort();  // only blanks are skipped
-    printed += piece;
+    printed += segment;
     offset = next;
   }
   (void)printed;

@@ -118,8 +118,8 @@ class LinePages : public PrintPages {
       int32_t offset = 0;
       do {
         int32_t next = length;
-        const int32_t piece = NextPrintPiece(line.c_str(), length, offset, width, MeasureOn, dc, &next);
-        pieces_.push_back(Piece{i, offset, piece});
+        const int32_t segment = NextPrintSegment(line.c_str(), length, offset, width, MeasureOn, dc, &next);
+        segments_.push_back(Segment{i, offset, segment});
         offset = next;
       } while (offset < length);
     }
@@ -128,18 +128,18 @@ class LinePages : public PrintPages {
     SelectObject(dc_, old_);
     DeleteObject(font_);
   }
-  int Count() const override { return CountPrintPages(static_cast<int64_t>(pieces_.size()), perPage_); }
+  int Count() const override { return CountPrintPages(static_cast<int64_t>(segments_.size()), perPage_); }
   void Draw(HDC dc, int page) override {
     const size_t first = static_cast<size_t>(page) * static_cast<size_t>(perPage_);
-    for (size_t k = 0; k < static_cast<size_t>(perPage_) && first + k < pieces_.size(); ++k) {
-      const Piece& piece = pieces_[first + k];
-      TextOutA(dc, kLogLineX, static_cast<int>((2 + k) * lineHeight_), lines_[piece.line].c_str() + piece.offset,
-               piece.length);
+    for (size_t k = 0; k < static_cast<size_t>(perPage_) && first + k < segments_.size(); ++k) {
+      const Segment& segment = segments_[first + k];
+      TextOutA(dc, kLogLineX, static_cast<int>((2 + k) * lineHeight_), lines_[segment.line].c_str() + segment.offset,
+               segment.length);
     }
   }
 
  private:
-  struct Piece {
+  struct Segment {
     size_t line;
     int32_t offset;
     int32_t length;
@@ -148,7 +148,7 @@ class LinePages : public PrintPages {
   HDC dc_;
   HFONT font_ = nullptr;
   HGDIOBJ old_ = nullptr;
-  std::vector<Piece> pieces_;
+  std::vector<Segment> segments_;
   int32_t perPage_ = 0;
   int32_t lineHeight_ = 0;
 };

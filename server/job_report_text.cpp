@@ -11,7 +11,7 @@
 
 namespace {
 
-// Appends a formatted piece, cut to what is left of the text.
+// Appends formatted text, cut to what is left of the field.
 void Append(char* out, size_t capacity, const char* format, ...) {
   const size_t used = strnlen(out, capacity);
   if (used + 1 >= capacity) return;

@@ -49,35 +49,35 @@ int32_t LogLinesPerPage(int32_t linesPerPage) { return linesPerPage - 2 < 1 ? 0 
 
 int32_t LogLineWidth(int32_t horzRes) { return horzRes - 300 < 1 ? 0 : horzRes - 300; }
 
-int32_t NextPrintPiece(const char* text, int32_t length, int32_t offset, int32_t width, PrintTextMeasure measure,
+int32_t NextPrintSegment(const char* text, int32_t length, int32_t offset, int32_t width, PrintTextMeasure measure,
                        void* context, int32_t* next) {
   *next = length;
   if (offset >= length) return 0;
-  int32_t piece = FittingLength(text, length, offset, std::max(width, 0), measure, context);
-  int32_t resume = offset + piece;
+  int32_t segment = FittingLength(text, length, offset, std::max(width, 0), measure, context);
+  int32_t resume = offset + segment;
   if (resume < length && !IsBlank(text[resume])) {
-    // Cut after the last blank of the piece, when there is one.
-    int32_t blank = piece - 1;
+    // Cut after the last blank of the segment, when there is one.
+    int32_t blank = segment - 1;
     while (blank > 0 && !IsBlank(text[offset + blank])) --blank;
     if (blank > 0) {
-      piece = blank;
+      segment = blank;
       resume = offset + blank;
     }
   }
-  while (piece > 0 && IsBlank(text[offset + piece - 1])) --piece;
-  if (piece == 0) piece = std::min(1, length - offset);
+  while (segment > 0 && IsBlank(text[offset + segment - 1])) --segment;
+  if (segment == 0) segment = std::min(1, length - offset);
   while (resume < length && IsBlank(text[resume])) ++resume;
   *next = std::max(resume, offset + 1);
-  return piece;
+  return segment;
 }
 
-int32_t CountPrintPieces(const char* text, int32_t width, PrintTextMeasure measure, void* context) {
+int32_t CountPrintSegments(const char* text, int32_t width, PrintTextMeasure measure, void* context) {
   const int32_t length = static_cast<int32_t>(std::strlen(text));
   if (length == 0) return 1;  // an empty line still takes its line
   int32_t count = 0, offset = 0;
   while (offset < length) {
     int32_t next = length;
-    NextPrintPiece(text, length, offset, width, measure, context, &next);
+    NextPrintSegment(text, length, offset, width, measure, context, &next);
     offset = next;
     ++count;
   }

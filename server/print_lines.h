@@ -17,14 +17,14 @@ int32_t LogLinesPerPage(int32_t linesPerPage);
 constexpr int32_t kLogLineX = 150;
 int32_t LogLineWidth(int32_t horzRes);
 
-// The next printed piece of a line from `offset`: as many characters as fit `width`,
+// The next printed segment of a line from `offset`: as many characters as fit `width`,
 // cut after the last blank that fits, else at the width (at least one character).
-// `*next` is where the following piece starts (blanks at the cut are skipped); the
-// piece's length is answered (0 at the end of the text).
-int32_t NextPrintPiece(const char* text, int32_t length, int32_t offset, int32_t width, PrintTextMeasure measure,
+// `*next` is where the following segment starts (blanks at the cut are skipped); the
+// segment's length is answered (0 at the end of the text).
+int32_t NextPrintSegment(const char* text, int32_t length, int32_t offset, int32_t width, PrintTextMeasure measure,
                        void* context, int32_t* next);
 // The number of printed lines a line takes at `width`.
-int32_t CountPrintPieces(const char* text, int32_t width, PrintTextMeasure measure, void* context);
+int32_t CountPrintSegments(const char* text, int32_t width, PrintTextMeasure measure, void* context);
 // Pages for `printedLines` lines at `perPage` a page, rounded up (0 for no lines).
 int32_t CountPrintPages(int64_t printedLines, int32_t perPage);
 

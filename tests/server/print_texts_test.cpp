@@ -93,13 +93,13 @@ TEST(JobText, AFullDoneTextStaysWithinTheField) {
 // Every character is 10 pixels wide.
 int32_t TenEach(void*, const char*, int32_t length) { return length * 10; }
 
-std::vector<std::string> Pieces(const std::string& text, int32_t width) {
+std::vector<std::string> Segments(const std::string& text, int32_t width) {
   std::vector<std::string> out;
   const int32_t length = static_cast<int32_t>(text.size());
   int32_t offset = 0;
   while (offset < length) {
     int32_t next = 0;
-    const int32_t n = NextPrintPiece(text.c_str(), length, offset, width, TenEach, nullptr, &next);
+    const int32_t n = NextPrintSegment(text.c_str(), length, offset, width, TenEach, nullptr, &next);
     out.push_back(text.substr(offset, n));
     offset = next;
   }
@@ -107,16 +107,16 @@ std::vector<std::string> Pieces(const std::string& text, int32_t width) {
 }
 
 TEST(LongLines, ContinueAtTheLastBlankThatFitsElseAtTheWidth) {
-  EXPECT_EQ((std::vector<std::string>{"short line"}), Pieces("short line", 200));
-  EXPECT_EQ((std::vector<std::string>{"one two", "three four"}), Pieces("one two three four", 100));
-  EXPECT_EQ((std::vector<std::string>{"abcdefghij", "klmno"}), Pieces("abcdefghijklmno", 100));
-  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), Pieces("abc", 0)) << "at least one character a line";
+  EXPECT_EQ((std::vector<std::string>{"short line"}), Segments("short line", 200));
+  EXPECT_EQ((std::vector<std::string>{"one two", "three four"}), Segments("one two three four", 100));
+  EXPECT_EQ((std::vector<std::string>{"abcdefghij", "klmno"}), Segments("abcdefghijklmno", 100));
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), Segments("abc", 0)) << "at least one character a line";
   const std::string long300(300, 'w');
-  const std::vector<std::string> pieces = Pieces(long300, 1000);
-  ASSERT_EQ(3u, pieces.size());
-  EXPECT_EQ(long300, pieces[0] + pieces[1] + pieces[2]) << "printed whole";
-  EXPECT_EQ(3, CountPrintPieces(long300.c_str(), 1000, TenEach, nullptr));
-  EXPECT_EQ(1, CountPrintPieces("", 1000, TenEach, nullptr));
+  const std::vector<std::string> segments = Segments(long300, 1000);
+  ASSERT_EQ(3u, segments.size());
+  EXPECT_EQ(long300, segments[0] + segments[1] + segments[2]) << "printed whole";
+  EXPECT_EQ(3, CountPrintSegments(long300.c_str(), 1000, TenEach, nullptr));
+  EXPECT_EQ(1, CountPrintSegments("", 1000, TenEach, nullptr));
 }
 
 TEST(LinePages, LinesAndPagesOfTheHistory) {
