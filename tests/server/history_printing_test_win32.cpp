@@ -65,9 +65,11 @@ TEST_F(LogPrint, HundredLinesAtFiftyLinesAPagePrintOnThreePages) {
   EmfPrinter printer(2000, 50 * height, 200, 254);
   AddLines(100);
   bool boxSeen = false, ownerDisabled = false;
+  int nested = -1;
   std::string boxTitle;
   printer.onEndPage = [&](HDC, int page) {
     if (page != 1) return;
+    nested = PrintStatisticsOf(host_->get(), block_);
     HWND box = GetPrintBox();
     boxSeen = box != nullptr && IsWindowVisible(box);
     ownerDisabled = !IsWindowEnabled(host_->get());
@@ -90,6 +92,7 @@ TEST_F(LogPrint, HundredLinesAtFiftyLinesAPagePrintOnThreePages) {
   EXPECT_EQ("line 0", pages[0][0]);
   EXPECT_EQ("line 99", pages[2][3]);
   EXPECT_TRUE(boxSeen);
+  EXPECT_EQ(1, nested) << "a print asked while one runs";
   EXPECT_EQ("Log", boxTitle);
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(IsWindowEnabled(host_->get()));
