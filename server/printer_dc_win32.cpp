@@ -19,7 +19,9 @@ int PrinterDcProvider::GetCaps(HDC dc, int index) { return GetDeviceCaps(dc, ind
 
 int PrinterDcProvider::SetAbortProc(HDC dc, ABORTPROC procedure) { return ::SetAbortProc(dc, procedure); }
 
-int PrinterDcProvider::StartDoc(HDC dc, const DOCINFOA* info) { return StartDocA(dc, info); }
+// windows.h makes StartDoc a macro for StartDocA, so this member is StartDocA too:
+// the system call is named from the global scope.
+int PrinterDcProvider::StartDoc(HDC dc, const DOCINFOA* info) { return ::StartDocA(dc, info); }
 
 int PrinterDcProvider::StartPage(HDC dc) { return ::StartPage(dc); }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "server/print_layout.h"
 #include "server/printer_setup_win32.h"
 #include "tests/server/emf_printer_win32.h"
+#include "tests/server/pdf_printer_win32.h"
 #include "tests/support/window_shot_win32.h"
 
 namespace {
@@ -354,6 +356,38 @@ TEST(PrinterSetup, OkStoresTheChosenModeAndARemovedPrinterOpensAgainWithoutIt) {
   EXPECT_STREQ("New Printer", reinterpret_cast<const char*>(stored.data()));
   EXPECT_EQ(1, stored[60]);
   for (size_t i = 120; i < 156; ++i) EXPECT_EQ(0, stored[i]) << i;
+}
+
+// The index sheet on the real queue: four images leave the spooler idle, the fifth
+// prints one page of five thumbnails, kept as "index_sheet.pdf".
+class RealPrinterAutoPrint : public AutoPrint {
+ protected:
+  void SetUp() override {
+    if (PdfOutputFolder().empty()) GTEST_SKIP() << "no print queue prepared for this run";
+    AutoPrint::SetUp();
+    ASSERT_EQ(kPdfQueueName, DefaultPrinterName());
+    mode_ = StoredMode(kPdfQueueName);
+  }
+};
+
+TEST_F(RealPrinterAutoPrint, FourImagesWaitAndTheFifthPrintsOneSheet) {
+  auto channel = IndexChannel("Index", mode_);
+  channel->printResolutionKind = 1;
+  for (double& m : channel->printMargins) m = 0.3;
+  JobRequest request{};
+  std::strcpy(request.outputPath, "C:\\Out\\photo.tif");
+  const std::set<std::string> before = PdfFilesNow();
+  for (int n = 1; n <= 4; ++n) {
+    std::strcpy(GetJobReportData()->channelName, "Index");
+    ASSERT_EQ(1, ReportJob(channel.get(), &request)) << n;
+  }
+  EXPECT_EQ("", WaitForNewPdf(before, 20)) << "four images print nothing yet";
+  std::strcpy(GetJobReportData()->channelName, "Index");
+  ASSERT_EQ(1, ReportJob(channel.get(), &request));
+  const std::string pdf = WaitForNewPdf(before, 90);
+  ASSERT_NE("", pdf) << "the sheet reached no file";
+  EXPECT_TRUE(KeepPdfAs(pdf, "index_sheet"));
+  EXPECT_EQ("", WaitForNewPdf(PdfFilesNow(), 2)) << "one file only";
 }
 
 }  // namespace

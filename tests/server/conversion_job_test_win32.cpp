@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "server/conversion_job.h"
 #include "server/job_report_data.h"
 #include "tests/server/emf_printer_win32.h"
+#include "tests/server/pdf_printer_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_shot_win32.h"
 
@@ -100,6 +102,17 @@ Bytes MakeTiff(int width, int height, int samples, int dpi, uint32_t photometric
 }
 
 Bytes MakeRgbTiff(int width, int height, int dpi) { return MakeTiff(width, height, 3, dpi); }
+
+// An RGB TIFF whose left half is red and right half blue.
+Bytes MakeRgbHalvesTiff(int width, int height, int dpi) {
+  Bytes b = MakeTiff(width, height, 3, dpi);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      char* p = &b[8 + (static_cast<size_t>(y) * width + x) * 3];
+      p[0] = static_cast<char>(x < width / 2 ? 255 : 0), p[1] = 0, p[2] = static_cast<char>(x < width / 2 ? 0 : 255);
+    }
+  return b;
+}
 
 // A first-directory field of a TIFF in either byte order (SHORT or LONG values held in
 // the entry); -1 when absent.
@@ -696,6 +709,36 @@ TEST_F(PrintOnly, AChannelThatAlsoWritesKeepsItsOutputWhenThePrintFails) {
   EXPECT_EQ(run.finish, 1);
   EXPECT_EQ(GetJobPrintFailed(&links_), 1) << "the engine logs PRINT FAILED";
   EXPECT_TRUE(Exists(out_ / "photo.tif"));
+}
+
+// A print-only job on the real default printer, on a landscape page: the page is kept
+// as "image_page.pdf" for the host's checks of its text, frame and image.
+class RealPrinterJob : public PrintOnly {
+ protected:
+  void SetUp() override {
+    if (PdfOutputFolder().empty()) GTEST_SKIP() << "no print queue prepared for this run";
+    PrintOnly::SetUp();
+    ASSERT_EQ(kPdfQueueName, DefaultPrinterName());
+    std::memset(channel_->printerDeviceMode, 0, sizeof channel_->printerDeviceMode);
+    std::memcpy(channel_->printerDeviceMode, kPdfQueueName, sizeof kPdfQueueName - 1);
+    channel_->printerDeviceMode[36] = 156;
+    // A landscape page (dmFields DM_ORIENTATION, dmOrientation at offset 44), so that
+    // the stored mode reaches the driver and the landscape image prints unturned.
+    channel_->printerDeviceMode[40] = 1;
+    channel_->printerDeviceMode[44] = 2;
+    for (double& m : channel_->printMargins) m = 0.5;
+  }
+};
+
+TEST_F(RealPrinterJob, AnImagePageWithProcessingInfoPrintsOnePage) {
+  Input("photo.tif", MakeRgbHalvesTiff(3000, 2000, 300));
+  const std::set<std::string> before = PdfFilesNow();
+  const JobRun run = Run("photo.tif");
+  EXPECT_EQ(run.finish, 1);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 0);
+  const std::string pdf = WaitForNewPdf(before, 120);
+  ASSERT_NE("", pdf) << "the page reached no file";
+  EXPECT_TRUE(KeepPdfAs(pdf, "image_page"));
 }
 
 // A full disk under the temporary name: the job answers 0 and no file remains.

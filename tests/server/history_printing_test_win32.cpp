@@ -7,15 +7,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/configuration_access.h"
+#include "base/configuration_block.h"
 #include "base/file_purge_record.h"
 #include "server/history_printing.h"
 #include "server/print_box_win32.h"
 #include "tests/server/emf_printer_win32.h"
 #include "tests/server/host_window_win32.h"
+#include "tests/server/pdf_printer_win32.h"
 #include "tests/support/configuration_test_base.h"
 #include "tests/support/window_shot_win32.h"
 
@@ -223,6 +226,59 @@ TEST_F(LogPrint, TheConfigurationPrintsThreeChannelsAPageAtSeventyLines) {
   EXPECT_NE(std::string::npos, third.find("File Purging Folders")) << third;
   EXPECT_NE(std::string::npos, third.find("D:\\Old")) << third;
   EXPECT_EQ(0, printer.openDcs);
+}
+
+// The history on the real default printer. Its page's printed lines P come from the
+// queue's own page and font, so 2P + 4 lines give pages of P, P and 4 lines; the
+// host's checks read the counts from "history_pages.txt".
+class RealPrinterLog : public LogPrint {
+ protected:
+  void SetUp() override {
+    if (PdfOutputFolder().empty()) GTEST_SKIP() << "no print queue prepared for this run";
+    LogPrint::SetUp();
+    ASSERT_EQ(kPdfQueueName, DefaultPrinterName());
+  }
+  // The printed lines of one page of the queue.
+  int PrintedLinesPerPage() {
+    HDC dc = CreateDCA("WINSPOOL", kPdfQueueName, nullptr, nullptr);
+    if (!dc) return 0;
+    HFONT font = CreateLogPrintFont(GetDeviceCaps(dc, LOGPIXELSY));
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int lines = GetDeviceCaps(dc, VERTRES) / (metrics.tmHeight + metrics.tmExternalLeading);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return lines - 2;
+  }
+  std::string PrintAndKeep(const std::string& kept) {
+    const std::set<std::string> before = PdfFilesNow();
+    if (PrintHistoryLogOf(host_->get(), block_) != 0) return "the print answered 1";
+    const std::string pdf = WaitForNewPdf(before, 90);
+    if (pdf.empty()) return "the print reached no file";
+    return KeepPdfAs(pdf, kept) ? "" : "the file could not be kept";
+  }
+};
+
+TEST_F(RealPrinterLog, PagesOfTheQueuePrintTheirLinesAndALastShortPage) {
+  const int perPage = PrintedLinesPerPage();
+  ASSERT_GT(perPage, 4);
+  AddLines(2 * perPage + 4, "history line ");
+  EXPECT_EQ("", PrintAndKeep("history"));
+  EXPECT_TRUE(WritePdfNote("history_pages.txt",
+                           std::to_string(perPage) + " " + std::to_string(perPage) + " 4\n"));
+}
+
+// The longest line a history record holds, three printed lines wide on the page.
+TEST_F(RealPrinterLog, TheLongestLinePrintsWhole) {
+  std::string words;
+  for (int n = 1; words.size() < kHistoryLineBytes; ++n) words += "word" + std::to_string(1000 + n) + " ";
+  words.resize(kHistoryLineBytes - 1);
+  AppendHistoryLogText(block_, words.c_str());
+  AppendHistoryLogText(block_, "after the long line");
+  EXPECT_EQ("", PrintAndKeep("history_long_line"));
+  EXPECT_TRUE(WritePdfNote("history_long_line.txt", words + "\n"));
 }
 
 }  // namespace
