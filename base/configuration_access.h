@@ -141,6 +141,10 @@ void ClearHistoryLog(ConfigurationBlock* block);
 // the slot is empty.
 int GetHistoryLogLine(const ConfigurationBlock* block, char* out, int index);
 int GetHistoryLogCount(const ConfigurationBlock* block);
+// Copies the lines in order (each cut to 249 characters) under one hold of the lock,
+// so that lines added meanwhile cannot shift them; the number copied (at most
+// `capacity`).
+int CopyHistoryLogLines(const ConfigurationBlock* block, char (*out)[kHistoryLineBytes], int capacity);
 // Appends a copy of the text: 1, or 2 when the log was full and its oldest line was
 // dropped to make room (the caller then reports the drop, outside the lock).
 int AppendHistoryLogText(ConfigurationBlock* block, const char* text);

@@ -198,6 +198,18 @@ int GetHistoryLogLine(const ConfigurationBlock* block, char* out, int index) {
   return 1;
 }
 
+int CopyHistoryLogLines(const ConfigurationBlock* block, char (*out)[kHistoryLineBytes], int capacity) {
+  if (!block || !out || capacity <= 0) return 0;
+  const ConfigurationLive* live = LiveOf(block);
+  Hold hold(QueueHistoryLock());
+  int n = 0;
+  for (; n < capacity && n < kHistoryLogSlots && live->history[n]; ++n) {
+    std::strncpy(out[n], live->history[n], kHistoryLineBytes - 1);
+    out[n][kHistoryLineBytes - 1] = 0;
+  }
+  return n;
+}
+
 int GetHistoryLogCount(const ConfigurationBlock* block) {
   if (!block) return 0;
   Hold hold(QueueHistoryLock());

@@ -75,7 +75,7 @@ bool SetUpJob(JobRecord* job, JobRequest* request, JobRequestLinks* links, Chann
   job->outputFormat = request->outputFormat;
   job->qualityIndex = ClampQualityIndex(request->qualityIndex);
   for (int i = 0; i < 3; ++i) job->target[i] = request->targetColour[i], job->handling[i] = request->handling[i];
-  job->autoPrint = JobAutoPrintReady() && channel->autoPrintOn ? 1 : 0;
+  job->autoPrint = channel->autoPrintOn ? 1 : 0;
   job->printOnly = job->autoPrint && channel->printOnly ? 1 : 0;
   job->outputResolution = 72.0;
   job->sharpenFlag = 1;

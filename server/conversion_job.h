@@ -59,3 +59,6 @@ void AbandonConversionJob(JobRequest* request, JobRequestLinks* links);
 int GetJobInputModeCode(const JobRequestLinks* links);
 int GetJobOutputModeCode(const JobRequestLinks* links);
 uint64_t GetJobOutputBytes(const JobRequestLinks* links);
+// 1 when the last job's auto print owed a print that was not made (read after
+// FinishConversionJob, which answers 0 with "Disk Error" when the channel prints only).
+int GetJobPrintFailed(const JobRequestLinks* links);

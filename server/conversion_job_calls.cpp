@@ -4,6 +4,6 @@
 const ConversionJobCalls& RealConversionJob() {
   static const ConversionJobCalls calls{BeginConversionJob,  StartJobOutput,       ProcessJobStrip,
                                         FinishConversionJob, AbandonConversionJob, GetJobInputModeCode,
-                                        GetJobOutputModeCode, GetJobOutputBytes};
+                                        GetJobOutputModeCode, GetJobOutputBytes,    GetJobPrintFailed};
   return calls;
 }

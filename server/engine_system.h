@@ -24,6 +24,8 @@ struct ConversionJobCalls {
   int (*inputModeCode)(const JobRequestLinks* links);
   int (*outputModeCode)(const JobRequestLinks* links);
   uint64_t (*outputBytes)(const JobRequestLinks* links);
+  // 1 when the job just finished owed a print that was not made; may be null.
+  int (*printFailed)(const JobRequestLinks* links);
 };
 // The real conversion job.
 const ConversionJobCalls& RealConversionJob();

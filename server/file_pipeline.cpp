@@ -433,8 +433,12 @@ int FinishConvertedFile(ConfigurationBlock* block, EngineState& state, EngineSys
   state.done[head.channelIndex] = 1;
   const int modeCode = job.inputModeCode(links);
   const uint64_t outputBytes = job.outputBytes(links);
-  if (!job.finish(request, links)) {
-    // A failed write or rename: no output, no line, no count; the input is kept.
+  const int finished = job.finish(request, links);
+  // A print the channel owed and did not get is logged whatever becomes of the file.
+  if (job.printFailed && job.printFailed(links)) system.AddHistoryLine(block, kHistoryPrintFailed);
+  if (!finished) {
+    // A failed write or rename (or a print-only file whose print was not made): no
+    // output, no converted line, no count; the input is kept.
     state.done[head.channelIndex] = 0;
     const int code = request->resultCode == kJobResultDiskFull ? kJobResultDiskFull : kJobResultDiskError;
     return HandleJobResult(block, state, system, head, code);

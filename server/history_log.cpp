@@ -63,9 +63,9 @@ int FormatHistoryLine(int code, const char* stamp, const char* targetText, const
     std::snprintf(out, size, "%s  %s", stamp, kStartedHistoryText);
     return 1;
   }
-  if (code == kHistoryToErrorFolder) {
+  if (code == kHistoryToErrorFolder || code == kHistoryPrintFailed) {
     ShortenPathToChars(path, inputPath, kHistoryInputChars);
-    std::snprintf(out, size, "%s  %s  %s", stamp, path, kToErrorFolderText);
+    std::snprintf(out, size, "%s  %s  %s", stamp, path, code == kHistoryPrintFailed ? kPrintFailedText : kToErrorFolderText);
     return 1;
   }
   return 0;

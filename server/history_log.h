@@ -6,6 +6,8 @@
 //                 ERROR); codes 5 and 6 have no text and end after the path
 //   100           the target text as above, two blanks, "CANCELED"
 //   200           "*** Platewell Started ***"
+//   202           the current input path cut to 30 characters, two blanks, "PRINT FAILED"
+//                 (a print the channel's auto print owed was not made)
 //   300           the current input path cut to 30 characters, two blanks, "TO ERROR DIR"
 // Paths are cut by ShortenPathToChars (drive, "..", the last characters).
 #pragma once
@@ -19,10 +21,12 @@
 enum HistoryCode {
   kHistoryCancelled = 100,
   kHistoryStarted = 200,
+  kHistoryPrintFailed = 202,
   kHistoryToErrorFolder = 300,
 };
 
 constexpr const char* kToErrorFolderText = "TO ERROR DIR";
+constexpr const char* kPrintFailedText = "PRINT FAILED";
 constexpr int kHistoryTargetChars = 70;
 constexpr int kHistoryInputChars = 30;
 // Room for a formed line: a stamp of up to kDateTextCapacity characters and the texts.

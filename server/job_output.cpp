@@ -14,6 +14,7 @@
 #include "colour/colour_transform.h"
 #include "image/image_operations.h"
 #include "image/info_block.h"
+#include "server/auto_print.h"
 #include "server/conversion_job.h"
 #include "server/job_colour_passes.h"
 #include "server/job_decisions.h"
@@ -205,7 +206,12 @@ int FinishConversionJob(JobRequest*, JobRequestLinks* links) {
   JobReportData* report = GetJobReportData();
   report->endTime = GetLocalTimeSeconds();
   std::snprintf(report->inputPathAtReport, sizeof report->inputPathAtReport, "%s", job->request->inputPath);
-  if (job->autoPrint) PrintJobReport(job->request, links);
+  report->printFailed = 0;
+  // A print-only input whose print was not made is never taken for done: the job
+  // fails as after a disk error (its Retry box, then the error folder).
+  if (job->autoPrint && !WriteJobReport(job->request, links) && job->printOnly) {
+    return EndJob(job, kJobResultDiskError);
+  }
   char output[kJobPathBytes];
   std::memcpy(output, job->request->outputPath, sizeof(output));
   if (job->outputCreated) {
@@ -250,3 +256,5 @@ uint64_t GetJobOutputBytes(const JobRequestLinks* links) {
   if (!job || job->copied || job->skipped) return 0;
   return JobOutputBytes(job->outputWidth, job->outputHeight, job->colour.outputMode);
 }
+
+int GetJobPrintFailed(const JobRequestLinks*) { return GetJobReportData()->printFailed ? 1 : 0; }

@@ -24,6 +24,8 @@ struct JobReportData {
   char channelName[64];
   char doneText[kDoneTextBytes];  // "Processing done:" and the steps that ran
   int32_t sharpenPreset;          // -1 when none was used
+  char jobText[2000];             // the report's text (job_report_text.h)
+  int32_t printFailed;            // 1 when a print the channel owed was not made
 };
 
 JobReportData* GetJobReportData();

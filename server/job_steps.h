@@ -1,7 +1,7 @@
 // Steps of the conversion job that call image code of their own: the dust filter, the
 // Lab filters, the Lab chroma offset around resampling, the caption band, the Photo CD
-// Lab mode (job_steps.cpp), clipping paths and auto print (job_steps_pending.cpp, until
-// the code they stand for lands).
+// Lab mode (job_steps.cpp) and clipping paths (job_steps_pending.cpp, until the code
+// they stand for lands). Auto print is in auto_print.h.
 #pragma once
 #include <cstdint>
 
@@ -35,7 +35,3 @@ int PrepareJobClippingPath(JobRecord* job);
 // A mask (width x height bytes, 0 inside and 255 outside the path) of clipping path data;
 // 1 with *mask set (MemAlloc), 0 when no mask can be made.
 int RasterizeJobClippingPath(uint8_t** mask, int32_t width, int32_t height, const uint8_t* data, int32_t length);
-// 1 when auto print can run; until then no channel prints and none prints only.
-int JobAutoPrintReady();
-// The job report and printing at the end of a job with auto print on.
-void PrintJobReport(JobRequest* request, JobRequestLinks* links);

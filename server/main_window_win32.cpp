@@ -4,6 +4,7 @@
 #include "base/language_strings.h"
 #include "server/app_palette_win32.h"
 #include "server/configuration_commands_win32.h"
+#include "server/history_printing.h"
 #include "server/logo_window_win32.h"
 #include "server/main_window_geometry.h"
 #include "server/program_services_win32.h"
@@ -83,7 +84,7 @@ void OnCommand(HWND window, int id) {
       OnSaveConfigurationAs(window);
       break;
     case kCommandPrint:
-      PrintConfigurationStandIn(window);
+      PrintConfiguration(window);
       break;
     case kCommandExit:
       SendMessageA(window, WM_CLOSE, 0, 0);

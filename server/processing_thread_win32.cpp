@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/configuration_access.h"
+#include "server/auto_print.h"
 #include "server/crash_restart_win32.h"
 #include "server/engine_stand_in.h"
 #include "server/processing_engine.h"
@@ -133,6 +134,8 @@ void ReleaseProcessingEngine() { SetEngineRunState(Working(), 1); }
 DWORD WINAPI ProcessingThreadMain(void*) {
   try {
     RunProcessingLoop();
+    // A normal stop (exit, New, Open): the index sheets still waiting print partly.
+    PrintWaitingIndexSheets();
   } catch (...) {
     RestartAfterCrash();
   }

@@ -9,8 +9,6 @@ int RunFirstStartWizardStandIn(HWND) {
   return kFirstStartSkipped;
 }
 
-void PrintConfigurationStandIn(HWND) {}
-
 void RegisterSpinControlStandIn(HINSTANCE) {}
 
 ConfigurationProfileReader* ProfileReaderStandIn() { return nullptr; }

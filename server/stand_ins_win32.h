@@ -18,9 +18,6 @@ enum FirstStartOutcome { kFirstStartCompleted = 0, kFirstStartCancelled = 1, kFi
 // that the program runs on without a common root folder.
 int RunFirstStartWizardStandIn(HWND owner);
 
-// Printing of the configuration is not built: the command does nothing.
-void PrintConfigurationStandIn(HWND owner);
-
 // The spin-button class is registered with its control once it is built.
 void RegisterSpinControlStandIn(HINSTANCE instance);
 

@@ -5,6 +5,7 @@
 #include "base/configuration_access.h"
 #include "base/language_strings.h"
 #include "server/app_palette_win32.h"
+#include "server/history_printing.h"
 #include "server/panel_drawing_win32.h"
 #include "server/program_shell_win32.h"
 #include "server/statistics_lines.h"
@@ -180,8 +181,7 @@ void OnCommand(HWND page, int id, int code) {
     SetGroupTitle();
     RedrawDetails(page);
   } else if (id == kStatisticsPrintId && code == BN_CLICKED) {
-    // Printing of the statistics is not built yet.
-    MessageBoxA(page, kCouldNotPrintText, "Platewell", MB_OK | MB_ICONWARNING);
+    if (PrintStatistics(page) != 0) MessageBoxA(page, kCouldNotPrintText, "Platewell", MB_OK | MB_ICONWARNING);
   } else if (id == kStatisticsClearId && code == BN_CLICKED) {
     ResetChannelStatistics(Configuration());
     RefillList();

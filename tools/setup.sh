@@ -20,6 +20,7 @@ PACKAGES=(
   libjpeg62-turbo-dev liblcms2-dev libtiff-dev libpng-dev libgif-dev zlib1g-dev
   libtiff-tools libjpeg-turbo-progs ghostscript libimage-exiftool-perl giflib-tools imagemagick
   fonts-wine python3 x11-utils xauth make autoconf automake libtool pkg-config locales
+  cups printer-driver-cups-pdf poppler-utils libcups2
 )
 
 install_packages() {

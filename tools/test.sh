@@ -19,6 +19,10 @@ echo "== Win32 build (MinGW-w64, under Wine)"
 cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/win -j "$JOBS"
 
+# The print queue the printing tests print on, made before the Wine prefix starts so
+# that Wine finds it as its default printer.
+bash tools/pdf_printer.sh build/win/print-out
+
 . tools/wine_env.sh
 PLATEWELL_PRIVATE_DISPLAY=1 wine_env_start
 trap wine_env_stop EXIT

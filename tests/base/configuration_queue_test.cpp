@@ -215,6 +215,19 @@ TEST_F(JobQueueTest, HistoryLineCopyIsCutToItsBuffer) {
   EXPECT_EQ(0x7E, line[kHistoryLineBytes]);
 }
 
+TEST_F(JobQueueTest, TheWholeHistoryIsCopiedAtOnceInOrder) {
+  for (int i = 0; i < 5; ++i) AppendHistoryLogText(block_, ("line " + std::to_string(i)).c_str());
+  AppendHistoryLogText(block_, std::string(400, 'y').c_str());
+  char lines[8][kHistoryLineBytes];
+  EXPECT_EQ(3, CopyHistoryLogLines(block_, lines, 3)) << "no more than asked";
+  EXPECT_EQ(6, CopyHistoryLogLines(block_, lines, 8));
+  EXPECT_STREQ("line 0", lines[0]);
+  EXPECT_STREQ("line 4", lines[4]);
+  EXPECT_EQ(249u, std::strlen(lines[5]));
+  EXPECT_EQ(0, CopyHistoryLogLines(nullptr, lines, 8));
+  EXPECT_EQ(0, CopyHistoryLogLines(block_, lines, 0));
+}
+
 // The processing thread adds, removes and logs while the Activity page reads,
 // cancels, promotes and clears; every accessor takes the one lock.
 TEST_F(JobQueueTest, TwoThreadsMeetOnlyUnderTheLock) {

@@ -24,6 +24,7 @@
 #include "server/progress_bar_win32.h"
 #include "server/window_classes_win32.h"
 #include "tests/server/dib_canvas_win32.h"
+#include "tests/server/emf_printer_win32.h"
 #include "tests/server/host_window_win32.h"
 #include "tests/server/program_run_win32.h"
 #include "tests/support/configuration_fixture.h"
@@ -372,6 +373,9 @@ TEST_F(ActivityPage, ClearLogEmptiesTheListAndTheSavedHistory) {
 }
 
 TEST_F(ActivityPage, PrintLogSaysItCouldNotPrint) {
+  // No default printer is set up, whatever the machine has.
+  EmfPrinter printer(850, 1100, 100, 216);
+  printer.defaultDevice = ",,,";
   const DWORD thread = GetCurrentThreadId();
   std::string boxText, caption;
   std::thread answer([&] {

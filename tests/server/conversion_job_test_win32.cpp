@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@
 #include "image/encoder_services.h"
 #include "image/format_services.h"
 #include "server/conversion_job.h"
+#include "server/job_report_data.h"
+#include "tests/server/emf_printer_win32.h"
+#include "tests/server/pdf_printer_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_shot_win32.h"
 
@@ -100,6 +104,17 @@ Bytes MakeTiff(int width, int height, int samples, int dpi, uint32_t photometric
 }
 
 Bytes MakeRgbTiff(int width, int height, int dpi) { return MakeTiff(width, height, 3, dpi); }
+
+// An RGB TIFF whose left half is red and right half blue.
+Bytes MakeRgbHalvesTiff(int width, int height, int dpi) {
+  Bytes b = MakeTiff(width, height, 3, dpi);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      char* p = &b[8 + (static_cast<size_t>(y) * width + x) * 3];
+      p[0] = static_cast<char>(x < width / 2 ? 255 : 0), p[1] = 0, p[2] = static_cast<char>(x < width / 2 ? 0 : 255);
+    }
+  return b;
+}
 
 // A first-directory field of a TIFF in either byte order (SHORT or LONG values held in
 // the entry); -1 when absent.
@@ -716,6 +731,102 @@ TEST_F(ConversionJob, AProfileReplacedDuringAFileReachesOnlyTheNextFile) {
   ASSERT_EQ(Run("second.tif").finish, 1);
   EXPECT_TRUE(TiffStripBytes(ReadTestFile(out_ / "first.tif")) == oldPixels);
   EXPECT_TRUE(TiffStripBytes(ReadTestFile(out_ / "second.tif")) == newPixels);
+}
+
+// Auto print with "print only": a page on the channel's printer and no output; a
+// print not made fails the job, so that the engine keeps the input.
+class PrintOnly : public ConversionJob {
+ protected:
+  void SetUp() override {
+    ConversionJob::SetUp();
+    ChannelRecord& c = *channel_;
+    std::snprintf(c.name, sizeof c.name, "News");
+    c.autoPrintOn = 1;
+    c.printOnly = 1;
+    c.printMode = 0;
+    c.printProcessingInfo = 1;
+    c.processingInfoUnit = 0;
+    c.printResolutionKind = 1;
+    std::memset(c.printerDeviceMode, 0, sizeof c.printerDeviceMode);
+    std::memcpy(c.printerDeviceMode, "Test Printer", 12);
+    c.printerDeviceMode[36] = 156;
+  }
+};
+
+TEST_F(PrintOnly, APagePrintsWithTheJobTextAndNoOutputIsWritten) {
+  EmfPrinter printer(2550, 3300, 300, 216);  // letter at 300 dpi
+  Input("photo.tif", MakeRgbTiff(3000, 2000, 300));
+  const JobRun run = Run("photo.tif");
+  ASSERT_EQ(run.begin, 1);
+  EXPECT_EQ(run.finish, 1);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 0);
+  EXPECT_FALSE(Exists(out_ / "photo.tif"));
+  EXPECT_EQ(printer.Count("EndDoc"), 1);
+  EXPECT_EQ(printer.Records(EMR_STRETCHDIBITS), 1);
+  const auto pages = printer.PageTexts();
+  ASSERT_EQ(pages.size(), 1u);
+  std::string texts;
+  for (const std::string& t : pages[0]) texts += t + "|";
+  EXPECT_NE(texts.find("News - "), std::string::npos) << texts;
+  EXPECT_NE(texts.find("18.0 MByte  10.0*6.7 inch  300.0 pixel/inch"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Total time for open,process and save"), std::string::npos) << texts;
+  EXPECT_TRUE(Exists(in_ / "photo.tif"));
+}
+
+TEST_F(PrintOnly, APrintNotMadeFailsTheJobWithDiskError) {
+  EmfPrinter printer(2550, 3300, 300, 216);
+  printer.failAt["EndPage"] = 1;
+  Input("photo.tif", MakeRgbTiff(64, 48, 72));
+  const JobRun run = Run("photo.tif");
+  ASSERT_EQ(run.begin, 1);
+  EXPECT_EQ(run.finish, 0);
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 1);
+  EXPECT_EQ(printer.Count("AbortDoc"), 1);
+  EXPECT_FALSE(Exists(out_ / "photo.tif"));
+  EXPECT_TRUE(Exists(in_ / "photo.tif"));
+}
+
+TEST_F(PrintOnly, AChannelThatAlsoWritesKeepsItsOutputWhenThePrintFails) {
+  EmfPrinter printer(2550, 3300, 300, 216);
+  printer.refuseDc = true;
+  channel_->printOnly = 0;
+  Input("photo.tif", MakeRgbTiff(64, 48, 72));
+  const JobRun run = Run("photo.tif");
+  EXPECT_EQ(run.finish, 1);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 1) << "the engine logs PRINT FAILED";
+  EXPECT_TRUE(Exists(out_ / "photo.tif"));
+}
+
+// A print-only job on the real default printer, on a landscape page: the page is kept
+// as "image_page.pdf" for the host's checks of its text, frame and image.
+class RealPrinterJob : public PrintOnly {
+ protected:
+  void SetUp() override {
+    if (PdfOutputFolder().empty()) GTEST_SKIP() << "no print queue prepared for this run";
+    PrintOnly::SetUp();
+    ASSERT_EQ(kPdfQueueName, DefaultPrinterName());
+    std::memset(channel_->printerDeviceMode, 0, sizeof channel_->printerDeviceMode);
+    std::memcpy(channel_->printerDeviceMode, kPdfQueueName, sizeof kPdfQueueName - 1);
+    channel_->printerDeviceMode[36] = 156;
+    // A landscape page (dmFields DM_ORIENTATION, dmOrientation at offset 44), so that
+    // the stored mode reaches the driver and the landscape image prints unturned.
+    channel_->printerDeviceMode[40] = 1;
+    channel_->printerDeviceMode[44] = 2;
+    for (double& m : channel_->printMargins) m = 0.5;
+  }
+};
+
+TEST_F(RealPrinterJob, AnImagePageWithProcessingInfoPrintsOnePage) {
+  Input("photo.tif", MakeRgbHalvesTiff(3000, 2000, 300));
+  const std::set<std::string> before = PdfFilesNow();
+  const JobRun run = Run("photo.tif");
+  EXPECT_EQ(run.finish, 1);
+  EXPECT_EQ(GetJobPrintFailed(&links_), 0);
+  const std::string pdf = WaitForNewPdf(before, 120);
+  ASSERT_NE("", pdf) << "the page reached no file";
+  EXPECT_TRUE(KeepPdfAs(pdf, "image_page"));
 }
 
 // A full disk under the temporary name: the job answers 0 and no file remains.

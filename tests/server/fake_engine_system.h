@@ -27,6 +27,7 @@ struct JobScript {
   int finishResultCode = 0;
   int modeCode = 1;
   uint64_t bytes = 300;
+  int printFailed = 0;  // the job's owed print was not made
   std::function<void(int)> onStrip;
   std::function<void()> onBegin;
   // Seen
@@ -75,9 +76,10 @@ inline int FakeInputMode(const JobRequestLinks*) {
 }
 inline int FakeOutputMode(const JobRequestLinks*) { return g_script->modeCode; }
 inline uint64_t FakeBytes(const JobRequestLinks*) { return g_script->bytes; }
+inline int FakePrintFailed(const JobRequestLinks*) { return g_script->printFailed; }
 
 inline const ConversionJobCalls kFakeJob{FakeBegin, FakeStart, FakeStrip, FakeFinish, FakeAbandon,
-                                  FakeInputMode, FakeOutputMode, FakeBytes};
+                                  FakeInputMode, FakeOutputMode, FakeBytes, FakePrintFailed};
 
 class FakeRemover final : public InputFileRemover {
  public:

@@ -239,6 +239,43 @@ TEST_F(PipelineTest, AFailedWriteLogsNothingCountsNothingAndKeepsTheInput) {
   EXPECT_EQ(1, system_.asked[0].first);
 }
 
+TEST_F(PipelineTest, APrintNotMadeIsLoggedAndTheFileStillConverted) {
+  script_.printFailed = 1;
+  Drop("a.tif");
+  EXPECT_EQ(1, Work());
+  EXPECT_EQ((std::vector<int>{kHistoryPrintFailed, 1}), system_.history);
+  EXPECT_FALSE(Has("C:\\In\\a.tif"));
+  EXPECT_TRUE(Has("C:\\Out\\a.tif"));
+}
+
+// A print-only file whose print was not made: its Retry box, the file kept on Retry
+// and moved to the error folder on Cancel; never deleted unprinted.
+TEST_F(PipelineTest, APrintOnlyFileWithoutItsPrintIsRetriedOrMovedToTheErrorFolder) {
+  for (int answer : {4, 2}) {
+    SCOPED_TRACE(answer);
+    system_.history.clear();
+    system_.asked.clear();
+    script_.printFailed = 1;
+    script_.finishResult = 0;
+    script_.finishResultCode = kJobResultDiskError;
+    system_.retryAnswer = answer;
+    if (GetJobQueueCount(block_) == 0) Drop("a.tif");
+    EXPECT_EQ(0, Work());
+    ASSERT_EQ(1u, system_.asked.size());
+    EXPECT_EQ(kJobResultDiskError, system_.asked[0].first);
+    if (answer == 4) {
+      EXPECT_EQ(std::vector<int>{kHistoryPrintFailed}, system_.history);
+      EXPECT_TRUE(Has("C:\\In\\a.tif"));
+      EXPECT_EQ(1, GetJobQueueCount(block_));
+    } else {
+      EXPECT_EQ((std::vector<int>{kHistoryPrintFailed, kHistoryToErrorFolder}), system_.history);
+      EXPECT_TRUE(Has("C:\\In\\Error\\a.tif"));
+      EXPECT_FALSE(Has("C:\\In\\a.tif"));
+      EXPECT_EQ(0, GetJobQueueCount(block_));
+    }
+  }
+}
+
 TEST_F(PipelineTest, AFailedStartAbandonsTheJobAndMovesTheInput) {
   script_.startResult = 0;
   Drop("a.tif");

@@ -61,6 +61,7 @@ TEST(HistoryLineForm, EachCodeFormsItsLine) {
       {6, "Mon 1.2.  C:\\Out\\photo.tif"},         {7, "Mon 1.2.  C:\\Out\\photo.tif  NOT PROCESSED"},
       {8, "Mon 1.2.  C:\\Out\\photo.tif  ERROR"},   {100, "Mon 1.2.  C:\\Out\\photo.tif  CANCELED"},
       {200, "Mon 1.2.  *** Platewell Started ***"}, {300, "Mon 1.2.  C:\\In\\photo.tif  TO ERROR DIR"},
+      {202, "Mon 1.2.  C:\\In\\photo.tif  PRINT FAILED"},
   };
   for (const LineCase& c : cases) {
     char out[kHistoryFormBytes];
@@ -70,7 +71,7 @@ TEST(HistoryLineForm, EachCodeFormsItsLine) {
 }
 
 TEST(HistoryLineForm, CodesOutsideTheTableFormNothing) {
-  for (int code : {-1, 9, 99, 101, 201, 301}) {
+  for (int code : {-1, 9, 99, 101, 201, 203, 301}) {
     char out[kHistoryFormBytes] = "x";
     EXPECT_EQ(0, FormatHistoryLine(code, "s", "t", "i", out, sizeof(out)));
     EXPECT_STREQ("", out);
@@ -85,6 +86,8 @@ TEST(HistoryLineForm, LongPathsKeepDriveAndTheirEnd) {
   EXPECT_EQ("S  C:.." + target.substr(200 - 66) + "  RGB", out);
   FormatHistoryLine(300, "S", target.c_str(), input.c_str(), out, sizeof(out));
   EXPECT_EQ("S  D:.." + input.substr(input.size() - 26) + "  TO ERROR DIR", out);
+  FormatHistoryLine(202, "S", target.c_str(), input.c_str(), out, sizeof(out));
+  EXPECT_EQ("S  D:.." + input.substr(input.size() - 26) + "  PRINT FAILED", out);
 }
 
 TEST_F(HistoryLogTest, LineIsFormedFromTheBlockStatus) {

@@ -291,6 +291,30 @@ TEST(HotFolder, AKilledConversionLeavesNoFinalNameAndItsInputGoesToTheErrorFolde
   EXPECT_TRUE(HistoryHas(folder.configuration(), "TO ERROR DIR"));
 }
 
+// A "print only" channel whose printer is gone: the print is not made, so the job
+// ends as a disk error (its box closes itself) and the input goes to the error folder,
+// never deleted unprinted; the history says both.
+TEST(HotFolder, APrintOnlyInputWhosePrintIsNotMadeGoesToTheErrorFolder) {
+  const std::string root = ProgramFolder::PathOf("print-only");
+  ChannelFixture channel = Channel("PrintOnly", root + "\\In", root + "\\Out", kTiff);
+  channel.words.push_back({7640, 1});    // auto print on
+  channel.words.push_back({7644, 1});    // a page with the image only
+  channel.words.push_back({7680, 1});    // print only
+  channel.words.push_back({7980, 156});  // the device mode's dmSize
+  channel.texts.push_back({7944, 32, "No Such Printer"});
+  ProgramFolder folder("print-only", {channel});
+  folder.MakeFolders({"In", "Out"});
+  ProgramRun program(root, "");
+  HWND window = nullptr;
+  ASSERT_TRUE(Launch(program, &window));
+  ASSERT_TRUE(Drop(folder / "In", "page.tif", fixture::SmallRgbTiff(320, 240)));
+  EXPECT_TRUE(WaitFor(folder / "In\\Error\\page.tif", kConvertMs));
+  EXPECT_TRUE(FilesIn(folder / "Out").empty());
+  QuitWithYes(program, window);
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "page.tif  PRINT FAILED"));
+  EXPECT_TRUE(HistoryHas(folder.configuration(), "page.tif  TO ERROR DIR"));
+}
+
 TEST(HotFolder, AFullOutputDiskLeavesNoFileAndTheInputIsKept) {
   const std::string cases = CasesFolder();
   ASSERT_FALSE(cases.empty());

@@ -14,6 +14,7 @@
 #include "base/configuration_file_store.h"
 #include "server/program_shell_win32.h"
 #include "server/window_classes_win32.h"
+#include "tests/server/emf_printer_win32.h"
 #include "tests/server/host_window_win32.h"
 #include "tests/server/program_run_win32.h"
 #include "tests/server/statistics_line_text.h"
@@ -128,7 +129,10 @@ TEST_F(StatisticsPageTest, ListsEveryChannelAndTheDetailsOfTheLast) {
   EXPECT_EQ(0, SendMessageA(List(), LB_GETCURSEL, 0, 0));
 }
 
-TEST_F(StatisticsPageTest, ClearSetsEveryCounterToZeroAndPrintingIsNotThereYet) {
+TEST_F(StatisticsPageTest, ClearSetsEveryCounterToZeroAndPrintingWithoutAPrinterSaysSo) {
+  // No default printer is set up, whatever the machine has.
+  EmfPrinter printer(850, 1100, 100, 216);
+  printer.defaultDevice = ",,,";
   AddChannelWithStatistics(block_, "Sport", 12, 3, 0, 5, 40.0, 4);
   HostWindow host("StatisticsHost", DefWindowProcA, 0, 0, 640, 480);
   ASSERT_NE(CreatePage(host.get()), nullptr);
