@@ -171,7 +171,7 @@ void CreateControls(HWND window, CurvePageKind kind, CurvePageState& page) {
     std::snprintf(text, sizeof text, "%i%c", percent, '%');
     MakeChild(window, "STATIC", text, SS_CENTER, kColumnX[column][0], 169 - 27 * row, 27, 18, kFirstLabelId + box);
     std::snprintf(text, sizeof text, "%i", percent);
-    page.edits[box] = MakeChild(window, "EDIT", text, ES_CENTER | WS_TABSTOP, kColumnX[column][1], 169 - 27 * row, 20,
+    page.edits[box] = MakeChild(window, "EDIT", text, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, kColumnX[column][1], 169 - 27 * row, 20,
                                 18, kFirstEditId + box);
     SendMessageA(page.edits[box], EM_LIMITTEXT, 3, 0);
     std::snprintf(text, sizeof text, "0,100,%i", percent);
