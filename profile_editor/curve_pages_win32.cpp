@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/language_strings.h"
 #include "colour/curve_editing.h"
@@ -14,8 +14,8 @@
 #include "colour/profile_entry.h"
 #include "colour/profile_record.h"
 #include "colour/profile_settings.h"
-#include "profile_editor/profile_charts_win32.h"
 #include "profile_editor/editor_frame_win32.h"
+#include "profile_editor/profile_charts_win32.h"
 #include "profile_editor/profile_editor_pages_win32.h"
 #include "server/app_palette_win32.h"
 #include "server/program_fonts_win32.h"
@@ -47,9 +47,9 @@ constexpr RECT kGlobalValueBox = {154, 18, 185, 36};
 constexpr int kColumnX[3][3] = {{5, 33, 55}, {77, 105, 127}, {149, 177, 199}};
 
 const LanguageKey kDotGainNames[kProfileCurveCount] = {IDS_BWSEPDOTGAIN, IDS_CYANSEPDOTGAIN, IDS_MAGENTASEPDOTGAIN,
-                                                      IDS_YELLOWSEPDOTGAIN, IDS_BLACKSEPDOTGAIN};
+                                                       IDS_YELLOWSEPDOTGAIN, IDS_BLACKSEPDOTGAIN};
 const LanguageKey kContrastNames[kProfileCurveCount] = {IDS_BWSEPCURVE, IDS_CYANSEPCURVE, IDS_MAGENTASEPCURVE,
-                                                       IDS_YELLOWSEPCURVE, IDS_BLACKSEPCURVE};
+                                                        IDS_YELLOWSEPCURVE, IDS_BLACKSEPCURVE};
 
 COLORREF CurveColour(int curve) {
   switch (curve) {
@@ -152,7 +152,8 @@ void FillLists(CurvePageKind kind, CurvePageState& page) {
   if (count == 1) page.currentCurve = page.copyTarget = 0;
   for (HWND list : {page.curveList, page.copyList}) {
     SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < count; ++i) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(names[i])));
+    for (int i = 0; i < count; ++i)
+      SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(names[i])));
   }
   SendMessageA(page.curveList, CB_SETCURSEL, static_cast<WPARAM>(page.currentCurve), 0);
   SendMessageA(page.copyList, CB_SETCURSEL, static_cast<WPARAM>(page.copyTarget), 0);
@@ -171,8 +172,8 @@ void CreateControls(HWND window, CurvePageKind kind, CurvePageState& page) {
     std::snprintf(text, sizeof text, "%i%c", percent, '%');
     MakeChild(window, "STATIC", text, SS_CENTER, kColumnX[column][0], 169 - 27 * row, 27, 18, kFirstLabelId + box);
     std::snprintf(text, sizeof text, "%i", percent);
-    page.edits[box] = MakeChild(window, "EDIT", text, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, kColumnX[column][1], 169 - 27 * row, 20,
-                                18, kFirstEditId + box);
+    page.edits[box] = MakeChild(window, "EDIT", text, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, kColumnX[column][1],
+                                169 - 27 * row, 20, 18, kFirstEditId + box);
     SendMessageA(page.edits[box], EM_LIMITTEXT, 3, 0);
     std::snprintf(text, sizeof text, "0,100,%i", percent);
     page.spins[box] = MakeChild(window, kSpinControlClass, text, kSpinVertical | kSpinRangeFromText | kSpinInverted,
@@ -181,9 +182,9 @@ void CreateControls(HWND window, CurvePageKind kind, CurvePageState& page) {
   if (kind == kDotGainPage) {
     char text[24];
     std::snprintf(text, sizeof text, "0,100,%i", GlobalDotGain(page));
-    page.spins[kGlobalDotGainSpin] = MakeChild(window, kSpinControlClass, text,
-                                               kSpinVertical | kSpinRangeFromText | kSpinInverted, 185, 18, 18, 18,
-                                               kGlobalSpinId);
+    page.spins[kGlobalDotGainSpin] =
+        MakeChild(window, kSpinControlClass, text, kSpinVertical | kSpinRangeFromText | kSpinInverted, 185, 18, 18, 18,
+                  kGlobalSpinId);
   }
   for (HWND spin : page.spins) {
     if (!spin) continue;
@@ -506,8 +507,8 @@ LRESULT CurvePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, C
       OnCommand(window, kind, page, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_VSCROLL:
-      if (lParam) OnSpin(window, kind, page, reinterpret_cast<HWND>(lParam), LOWORD(wParam),
-                         static_cast<short>(HIWORD(wParam)));
+      if (lParam)
+        OnSpin(window, kind, page, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return 0;
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

@@ -63,10 +63,12 @@ void FillIntentList(HWND page, int control, int mode, int slot) {
   HWND list = GetDlgItem(page, control);
   if (!list) return;
   SendMessageA(list, CB_RESETCONTENT, 0, 0);
-  for (LanguageKey text : kIntentTexts) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(text)));
+  for (LanguageKey text : kIntentTexts)
+    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(text)));
   FitComboDropDown(list);
   const int intent = SlotIntent(mode, slot);
-  SendMessageA(list, CB_SETCURSEL, intent >= 0 && intent < kIntentCount ? static_cast<WPARAM>(intent) : static_cast<WPARAM>(-1), 0);
+  SendMessageA(list, CB_SETCURSEL,
+               intent >= 0 && intent < kIntentCount ? static_cast<WPARAM>(intent) : static_cast<WPARAM>(-1), 0);
 }
 
 void ShowMonitorChoice(HWND page, int mode) {
@@ -204,7 +206,8 @@ INT_PTR CALLBACK IccTabDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_INITDIALOG: {
       HWND list = GetDlgItem(page, kModeList);
-      for (LanguageKey text : kModeTexts) SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(text)));
+      for (LanguageKey text : kModeTexts)
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(text)));
       FitComboDropDown(list);
       const int mode = EditedProfile() ? GetIccMode(EditedProfile()) : -1;
       // A stored mode outside the list selects nothing and shows no mode page.

@@ -1,7 +1,6 @@
 // The profile editor's curve pages, run as real windows over a profile record.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>
@@ -76,7 +75,9 @@ class CurvePageTest : public ::testing::Test {
     LetWindowsSettle(50);
   }
 
-  void SetBox(int id, const char* text) { SendDlgItemMessageA(page_, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+  void SetBox(int id, const char* text) {
+    SendDlgItemMessageA(page_, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  }
 
   std::string BoxText(int id) {
     char text[32] = "";
