@@ -1,6 +1,7 @@
 #include "eps_file_writer.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "base/memory.h"
 #include "eps_files.h"
@@ -9,9 +10,52 @@ namespace {
 
 constexpr int64_t kLargestWrite = 1 << 30;
 
+// Write blocks kept for the next writer. The server writes file after file, and a block
+// had anew is fresh memory each time: a page fault and a page cleared every 4 KiB, some
+// 3 MiB of them for a DCS file (four plate blocks and the master's). Enough are kept for
+// one DCS writer and one more file; the rest go back to the heap. Kept blocks stay
+// counted as heap blocks.
+constexpr int kSpareBlocks = 6;
+
+struct SpareBlock {
+  uint8_t* block;
+  int32_t bytes;
+};
+
+std::mutex g_spareLock;
+SpareBlock g_spares[kSpareBlocks];
+
+uint8_t* TakeBlock(int32_t bytes) {
+  {
+    std::lock_guard<std::mutex> hold(g_spareLock);
+    for (SpareBlock& spare : g_spares) {
+      if (spare.block && spare.bytes == bytes) {
+        uint8_t* block = spare.block;
+        spare.block = nullptr;
+        return block;
+      }
+    }
+  }
+  return static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(bytes)));
+}
+
+void GiveBackBlock(uint8_t* block, int32_t bytes) {
+  if (!block) return;
+  {
+    std::lock_guard<std::mutex> hold(g_spareLock);
+    for (SpareBlock& spare : g_spares) {
+      if (!spare.block) {
+        spare = SpareBlock{block, bytes};
+        return;
+      }
+    }
+  }
+  MemFree(block);
+}
+
 }  // namespace
 
-EpsFileWriter::~EpsFileWriter() { MemFree(block_); }
+EpsFileWriter::~EpsFileWriter() { GiveBackBlock(block_, blockBytes_); }
 
 void EpsFileWriter::Attach(EpsOutputFile* file, int64_t base, int32_t blockBytes) {
   file_ = file;
@@ -22,11 +66,11 @@ void EpsFileWriter::Attach(EpsOutputFile* file, int64_t base, int32_t blockBytes
   failed_ = file == nullptr;
   if (blockBytes < 4096) blockBytes = 4096;
   if (block_ && blockBytes_ != blockBytes) {
-    MemFree(block_);
+    GiveBackBlock(block_, blockBytes_);
     block_ = nullptr;
   }
   blockBytes_ = blockBytes;
-  if (!block_) block_ = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(blockBytes_)));
+  if (!block_) block_ = TakeBlock(blockBytes_);
 }
 
 bool EpsFileWriter::Reserve(int64_t n) {

@@ -42,27 +42,50 @@ int32_t FindIimEnvelope(const uint8_t* file, int32_t length) {
   return -1;
 }
 
-void WalkIimChainFrom(const uint8_t* file, int32_t length, int32_t start, IimChain* chain) {
+namespace {
+
+void WalkIimHeaderFrom(const uint8_t* file, int32_t length, int32_t start, IimChain* chain) {
   ClearChain(chain);
   if (!file || start < 0 || start >= length) return;
   chain->envelope = start;
   chain->headerEnd = WalkHeader(file, length, start, chain);
   IimSubfileWalk walk{file, length, chain->headerEnd};
   int32_t offset = 0, bytes = 0;
+  if (NextIimSubfile(&walk, &offset, &bytes)) chain->firstSubfile = offset;
+}
+
+}  // namespace
+
+void CountIimSubfiles(const uint8_t* file, int32_t length, IimChain* chain) {
+  chain->subfileBytes = 0;
+  chain->subfileCount = 0;
+  if (!file || chain->firstSubfile < 0) return;
+  IimSubfileWalk walk{file, length, chain->headerEnd};
+  int32_t offset = 0, bytes = 0;
   while (NextIimSubfile(&walk, &offset, &bytes)) {
-    if (chain->firstSubfile < 0) chain->firstSubfile = offset;
     chain->subfileBytes += bytes;
     ++chain->subfileCount;
   }
 }
 
-bool WalkIimChain(const uint8_t* file, int32_t length, IimChain* chain) {
+void WalkIimChainFrom(const uint8_t* file, int32_t length, int32_t start, IimChain* chain) {
+  WalkIimHeaderFrom(file, length, start, chain);
+  CountIimSubfiles(file, length, chain);
+}
+
+bool WalkIimHeader(const uint8_t* file, int32_t length, IimChain* chain) {
   const int32_t envelope = FindIimEnvelope(file, length);
   if (envelope < 0) {
     ClearChain(chain);
     return false;
   }
-  WalkIimChainFrom(file, length, envelope, chain);
+  WalkIimHeaderFrom(file, length, envelope, chain);
+  return true;
+}
+
+bool WalkIimChain(const uint8_t* file, int32_t length, IimChain* chain) {
+  if (!WalkIimHeader(file, length, chain)) return false;
+  CountIimSubfiles(file, length, chain);
   return true;
 }
 
@@ -94,4 +117,18 @@ int64_t JoinIimSubfiles(const uint8_t* file, int32_t length, const IimChain& cha
     copied += n;
   }
   return copied;
+}
+
+IimSubfilePieces::IimSubfilePieces(const uint8_t* file, int32_t length, const IimChain& chain, int64_t limit)
+    : walk_{file, length, chain.headerEnd}, left_(chain.firstSubfile < 0 ? 0 : limit) {}
+
+bool IimSubfilePieces::Next(const uint8_t** data, int64_t* length) {
+  int32_t offset = 0, bytes = 0;
+  if (left_ < 1 || !NextIimSubfile(&walk_, &offset, &bytes)) return false;
+  const int64_t n = bytes < left_ ? bytes : left_;
+  left_ -= n;
+  handedOut_ += n;
+  *data = walk_.file + offset;
+  *length = n;
+  return true;
 }

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "byte_pieces.h"
+
 // The envelope (1C 01) must begin at one of the first 256 bytes of a file.
 constexpr int32_t kIimEnvelopeSearch = 256;
 
@@ -30,6 +32,11 @@ bool WalkIimChain(const uint8_t* file, int32_t length, IimChain* chain);
 // The same from `start` without looking for an envelope: for the plane files of a
 // three-file set that may begin with their object data.
 void WalkIimChainFrom(const uint8_t* file, int32_t length, int32_t start, IimChain* chain);
+// The walk in two halves, for readers that go over the object data once anyway: the
+// header datasets and the first 8:10 with data (subfileBytes and subfileCount left 0),
+// then the count of the object data of a chain so walked.
+bool WalkIimHeader(const uint8_t* file, int32_t length, IimChain* chain);
+void CountIimSubfiles(const uint8_t* file, int32_t length, IimChain* chain);
 
 // Steps through the 8:10 datasets with data from `next` on.
 struct IimSubfileWalk {
@@ -44,3 +51,18 @@ bool NextIimSubfile(IimSubfileWalk* walk, int32_t* offset, int32_t* length);
 // Copies the values of all 8:10 datasets with data, from the chain's first, into
 // `out`, which holds chain.subfileBytes bytes; the bytes copied.
 int64_t JoinIimSubfiles(const uint8_t* file, int32_t length, const IimChain& chain, uint8_t* out);
+
+// The same values handed out where they lie, as the pieces of one stream for the
+// builders that read pieces; the stream is cut after `limit` bytes.
+class IimSubfilePieces final : public BytePieces {
+ public:
+  IimSubfilePieces(const uint8_t* file, int32_t length, const IimChain& chain, int64_t limit);
+  bool Next(const uint8_t** data, int64_t* length) override;
+  // Bytes of the pieces handed out so far.
+  int64_t HandedOut() const { return handedOut_; }
+
+ private:
+  IimSubfileWalk walk_;
+  int64_t left_;  // bytes up to the limit not yet handed out
+  int64_t handedOut_ = 0;
+};

@@ -160,6 +160,13 @@ bool DecodeJpeg(ImageRecord* image, const uint8_t* data, int32_t length) {
   return DecodeJpegToDib(data, length, &target, &lab) == 1 && image->imageHandle >= 0;
 }
 
+// A plane just built, locked as one grey plane; freed when it is not one.
+bool LockGreyPlane(ImageRecord* plane, bool built) {
+  if (built && LockImageDib(plane, 0) && plane->channels == 1) return true;
+  FreeImage(plane);
+  return false;
+}
+
 // One grey plane of a plane-per-subfile or three-file picture, locked.
 bool ReadPlane(ImageRecord* plane, const uint8_t* data, int32_t length, const Header& h) {
   InitImageRecord(plane);
@@ -170,9 +177,23 @@ bool ReadPlane(ImageRecord* plane, const uint8_t* data, int32_t length, const He
   } else {
     built = RawFits(h, length, 1) && ImageFromChunkyBuffer(plane, data, length, 0, h.width, h.height, 1) == 1;
   }
-  if (built && LockImageDib(plane, 0) && plane->channels == 1) return true;
-  FreeImage(plane);
-  return false;
+  return LockGreyPlane(plane, built);
+}
+
+// The plane of one file of a three-file set: JPEG data joined first, raw samples read
+// from the datasets where they lie.
+bool ReadPlaneFile(ImageRecord* plane, const FileBytes& f, const IimChain& chain, const Header& h) {
+  if (h.jpeg) {
+    auto* joined = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(chain.subfileBytes)));
+    const int64_t n = JoinIimSubfiles(f.data, f.length, chain, joined);
+    const bool read = ReadPlane(plane, joined, static_cast<int32_t>(n), h);
+    MemFree(joined);
+    return read;
+  }
+  InitImageRecord(plane);
+  IimSubfilePieces pieces(f.data, f.length, chain, chain.subfileBytes);
+  return LockGreyPlane(plane, RawFits(h, chain.subfileBytes, 1) &&
+                                  ImageFromChunkyPieces(plane, &pieces, chain.subfileBytes, h.width, h.height, 1) == 1);
 }
 
 // The merged planes become the image's main plane (unlocked); the planes are freed.
@@ -196,12 +217,7 @@ bool ReadThreeFiles(ImageRecord* image, const InputFileSet* set, const Header& h
       const int32_t envelope = FindIimEnvelope(f.data, f.length);
       WalkIimChainFrom(f.data, f.length, envelope >= 0 ? envelope : 0, &chain);
     }
-    read = read && chain.subfileBytes > 0 && chain.subfileBytes <= INT32_MAX;
-    if (!read) break;
-    auto* joined = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(chain.subfileBytes)));
-    const int64_t n = JoinIimSubfiles(f.data, f.length, chain, joined);
-    read = ReadPlane(&planes[i], joined, static_cast<int32_t>(n), h);
-    MemFree(joined);
+    read = read && chain.subfileBytes > 0 && chain.subfileBytes <= INT32_MAX && ReadPlaneFile(&planes[i], f, chain, h);
   }
   static const int kFileOrder[3] = {0, 1, 2};
   if (read) return MergePlanes(image, planes, kFileOrder);
@@ -256,17 +272,39 @@ bool ReadJoinedJpeg(ImageRecord* image, uint8_t* joined, int32_t length, int kee
   return true;
 }
 
-bool ReadJoined(ImageRecord* image, const FileBytes& f, const IimChain& chain, const Header& h, int32_t channels,
-                int keepJpegCopy, KeptCopy* kept) {
+// A JPEG picture (or another format the library reads) in the object data, joined.
+bool ReadJoinedData(ImageRecord* image, const FileBytes& f, const IimChain& header, int keepJpegCopy, KeptCopy* kept) {
+  IimChain chain = header;
+  CountIimSubfiles(f.data, f.length, &chain);
   if (chain.subfileBytes < 1 || chain.subfileBytes > INT32_MAX) return false;
-  if (!h.jpeg && !RawFits(h, chain.subfileBytes, channels)) return false;
   auto* joined = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(chain.subfileBytes)));
   const int32_t length = static_cast<int32_t>(JoinIimSubfiles(f.data, f.length, chain, joined));
-  if (h.jpeg) return ReadJoinedJpeg(image, joined, length, keepJpegCopy, kept);
+  return ReadJoinedJpeg(image, joined, length, keepJpegCopy, kept);
+}
+
+// Whether the stream of the pieces holds at least `bytes` bytes, walking on as far as
+// that takes.
+bool PiecesHold(IimSubfilePieces* pieces, int64_t bytes) {
+  const uint8_t* data = nullptr;
+  int64_t length = 0;
+  while (pieces->HandedOut() < bytes && pieces->Next(&data, &length)) {
+  }
+  return pieces->HandedOut() >= bytes;
+}
+
+// Raw samples, imported in one pass over the datasets where they lie. The planes are
+// had only when the file holds the bytes they need; when the object data prove shorter
+// than the picture, the planes are given up and the crop is left as it came.
+bool ReadRawData(ImageRecord* image, const FileBytes& f, const IimChain& chain, const Header& h, int32_t channels) {
+  if (!RawFits(h, f.length, channels)) return false;
+  const double crop[4] = {image->cropLeft, image->cropTop, image->cropRight, image->cropBottom};
   RescaleCropRect(image, h.width, h.height);
-  const bool built = ImageFromChunkyBuffer(image, joined, length, 0, h.width, h.height, channels) == 1;
-  MemFree(joined);
-  return built;
+  IimSubfilePieces pieces(f.data, f.length, chain, f.length);
+  const bool built = ImageFromChunkyPieces(image, &pieces, f.length, h.width, h.height, channels) == 1;
+  if (PiecesHold(&pieces, static_cast<int64_t>(h.width) * h.height * channels)) return built;
+  if (built) FreeImage(image);
+  image->cropLeft = crop[0], image->cropTop = crop[1], image->cropRight = crop[2], image->cropBottom = crop[3];
+  return false;
 }
 
 bool ReadSingleFile(ImageRecord* image, const FileBytes& f, const IimChain& chain, Header h, int keepJpegCopy,
@@ -280,7 +318,7 @@ bool ReadSingleFile(ImageRecord* image, const FileBytes& f, const IimChain& chai
   }
   const int32_t channels = h.planeIndex < kFirstInterleavedLayout ? 1 : h.components;
   if (channels != 1 && channels != 3 && channels != 4) return false;
-  return ReadJoined(image, f, chain, h, channels, keepJpegCopy, kept);
+  return h.jpeg ? ReadJoinedData(image, f, chain, keepJpegCopy, kept) : ReadRawData(image, f, chain, h, channels);
 }
 
 // Scanning direction 1 mirrors; unequal pixel sizes stretch the height.
@@ -327,7 +365,7 @@ int ReadIptcNewsphoto(ImageRecord* image, InputFileSet* set, int keepJpegCopy) {
   const bool threeFiles = set->count == 3;
   FileBytes f;
   IimChain chain;
-  if (!SetFile(set, threeFiles ? 1 : 0, &f) || !WalkIimChain(f.data, f.length, &chain)) return 0;
+  if (!SetFile(set, threeFiles ? 1 : 0, &f) || !WalkIimHeader(f.data, f.length, &chain)) return 0;
   if (!chain.hasEnvelopeVersion || chain.firstSubfile < 0 || f.data[chain.firstSubfile] == 0) return 0;
   const Header h = ReadHeader(f, chain);
   StoreIptc(image, h);

@@ -60,33 +60,6 @@ bool IsEmptyIptcBlock(const uint8_t* block, int32_t length) {
   return block && length == kEmptyIptcBlockLength && std::memcmp(block, EmptyIptcBlock, kEmptyIptcBlockLength) == 0;
 }
 
-int ReadIptcDataset(const uint8_t* block, int32_t length, int32_t offset, IptcDatasetView* view, int32_t* next) {
-  if (!block || offset < 0 || offset >= length) return kIptcStepEnd;
-  if (block[offset] != kIptcTag) return kIptcStepStop;
-  if (length - offset < 5) return kIptcStepEnd;
-  const uint32_t field = ReadBigEndian16(block + offset + 3);
-  int32_t header = 5;
-  int64_t declared = field;
-  if (field & 0x8000) {
-    const uint32_t bytes = field & 0x7FFF;
-    if (bytes < 1 || bytes > 4) return kIptcStepStop;
-    if (length - offset - 5 < static_cast<int32_t>(bytes)) return kIptcStepEnd;
-    declared = 0;
-    for (uint32_t i = 0; i < bytes; ++i) declared = declared << 8 | block[offset + 5 + i];
-    header += static_cast<int32_t>(bytes);
-  }
-  view->offset = offset;
-  view->headerLength = header;
-  view->record = block[offset + 1];
-  view->number = block[offset + 2];
-  view->declaredLength = declared;
-  view->valueOffset = offset + header;
-  const int64_t room = length - view->valueOffset;
-  view->valueLength = static_cast<int32_t>(declared < room ? declared : room);
-  *next = view->valueOffset + view->valueLength;
-  return kIptcStepOk;
-}
-
 int FindIptcDataset(int32_t length, const uint8_t* block, int record, int number, int32_t* valueLength,
                     int32_t* valueOffset) {
   IptcDatasetView view;

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "byte_order.h"
+
 constexpr uint8_t kIptcTag = 0x1C;
 constexpr int kIptcRecord2 = 2;
 // Longest value written with a 2-byte length (bit 15 would read as an extended length).
@@ -42,7 +44,34 @@ enum IptcStep { kIptcStepEnd = -1, kIptcStepStop = 0, kIptcStepOk = 1 };
 // byte other than 0x1C stands there or the extended length is not 1 to 4 bytes;
 // kIptcStepEnd at or past the end, or when the header does not fit. A value running
 // past the end is clipped (`next` is then the block length).
-int ReadIptcDataset(const uint8_t* block, int32_t length, int32_t offset, IptcDatasetView* view, int32_t* next);
+// Inline: the walkers step over tens of thousands of datasets a file, and the view
+// stays in registers where it is read.
+inline int ReadIptcDataset(const uint8_t* block, int32_t length, int32_t offset, IptcDatasetView* view, int32_t* next) {
+  if (!block || offset < 0 || offset >= length) return kIptcStepEnd;
+  if (block[offset] != kIptcTag) return kIptcStepStop;
+  if (length - offset < 5) return kIptcStepEnd;
+  const uint32_t field = ReadBigEndian16(block + offset + 3);
+  int32_t header = 5;
+  int64_t declared = field;
+  if (field & 0x8000) {
+    const uint32_t bytes = field & 0x7FFF;
+    if (bytes < 1 || bytes > 4) return kIptcStepStop;
+    if (length - offset - 5 < static_cast<int32_t>(bytes)) return kIptcStepEnd;
+    declared = 0;
+    for (uint32_t i = 0; i < bytes; ++i) declared = declared << 8 | block[offset + 5 + i];
+    header += static_cast<int32_t>(bytes);
+  }
+  view->offset = offset;
+  view->headerLength = header;
+  view->record = block[offset + 1];
+  view->number = block[offset + 2];
+  view->declaredLength = declared;
+  view->valueOffset = offset + header;
+  const int64_t room = length - view->valueOffset;
+  view->valueLength = static_cast<int32_t>(declared < room ? declared : room);
+  *next = view->valueOffset + view->valueLength;
+  return kIptcStepOk;
+}
 
 // 1 found, 0 when a byte other than 0x1C comes first, -1 when the walk runs past the end.
 int FindIptcDataset(int32_t length, const uint8_t* block, int record, int number, int32_t* valueLength,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/image_block.h"
+#include "base/memory.h"
 #include "platform/image_library/image_library.h"
 
 namespace {
@@ -65,31 +66,122 @@ bool MakePlanes(int32_t width, int32_t height, int32_t components, Planes* p) {
   return true;
 }
 
-// Fills the planes from the source rows; `invert` turns every sample into 255 - v.
-void Fill(const uint8_t* start, const Layout& l, const Area& a, int32_t components, bool invert, const Planes& p) {
-  const int32_t width = static_cast<int32_t>(a.width), height = static_cast<int32_t>(a.rows);
-  const uint8_t flip = invert ? 0xFF : 0;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = start + y * l.rowBytes;
-    uint8_t* main = PlaneRow(p.mainBits, width, height, components == 1 ? 1 : 3, y);
-    if (components == 1) {
-      for (int32_t x = 0; x < width; ++x) main[x] = static_cast<uint8_t>(row[x * l.pixelStep] ^ flip);
-      continue;
-    }
-    // Planes store blue, green, red for RGB and C, M, Y in byte order for CMYK.
-    const int64_t c0 = components == 3 ? 2 * l.componentStep : 0, c2 = components == 3 ? 0 : 2 * l.componentStep;
-    const int64_t c1 = l.componentStep;
-    for (int32_t x = 0; x < width; ++x) {
-      const uint8_t* s = row + x * l.pixelStep;
-      main[3 * x] = static_cast<uint8_t>(s[c0] ^ flip);
-      main[3 * x + 1] = static_cast<uint8_t>(s[c1] ^ flip);
-      main[3 * x + 2] = static_cast<uint8_t>(s[c2] ^ flip);
-    }
-    if (components == 4) {
-      uint8_t* k = PlaneRow(p.kBits, width, height, 1, y);
-      for (int32_t x = 0; x < width; ++x) k[x] = static_cast<uint8_t>(row[x * l.pixelStep + 3 * l.componentStep] ^ flip);
+bool LittleEndian() {
+  const uint16_t one = 1;
+  uint8_t first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// The bytes of a 24-byte group of eight 3-byte pixels that word `word` (0 to 2) holds
+// at pixel position `place` (0 to 2), as a mask over the word.
+constexpr uint64_t GroupMask(int word, int place) {
+  uint64_t mask = 0;
+  for (int b = 0; b < 8; ++b)
+    if ((word * 8 + b) % 3 == place) mask |= uint64_t{0xFF} << (8 * b);
+  return mask;
+}
+
+// Writes each of `n` 3-byte pixels of `s` to `d` with its first and third byte
+// exchanged (R, G, B into B, G, R); `d` may be `s`. Eight pixels at a time as three
+// 64-bit words on little-endian machines: each output byte is the input byte two
+// places on, the same, or two places back.
+void ExchangeFirstAndThird(uint8_t* d, const uint8_t* s, int32_t n) {
+  int32_t x = 0;
+  if (LittleEndian()) {
+    for (; x + 8 <= n; x += 8) {
+      uint64_t a = 0, b = 0, c = 0;
+      std::memcpy(&a, s + 3 * x, 8);
+      std::memcpy(&b, s + 3 * x + 8, 8);
+      std::memcpy(&c, s + 3 * x + 16, 8);
+      const uint64_t outA = (a & GroupMask(0, 1)) | (((a >> 16) | (b << 48)) & GroupMask(0, 0)) |
+                            ((a << 16) & GroupMask(0, 2));
+      const uint64_t outB = (b & GroupMask(1, 1)) | (((b >> 16) | (c << 48)) & GroupMask(1, 0)) |
+                            (((b << 16) | (a >> 48)) & GroupMask(1, 2));
+      const uint64_t outC = (c & GroupMask(2, 1)) | ((c >> 16) & GroupMask(2, 0)) |
+                            (((c << 16) | (b >> 48)) & GroupMask(2, 2));
+      std::memcpy(d + 3 * x, &outA, 8);
+      std::memcpy(d + 3 * x + 8, &outB, 8);
+      std::memcpy(d + 3 * x + 16, &outC, 8);
     }
   }
+  for (; x < n; ++x) {
+    const uint8_t first = s[3 * x], second = s[3 * x + 1], third = s[3 * x + 2];
+    d[3 * x] = third;
+    d[3 * x + 1] = second;
+    d[3 * x + 2] = first;
+  }
+}
+
+// One row of tight interleaved pixels (component c of pixel x at byte x * components
+// + c) into the plane rows; for 1 and 3 components `row` may be the main plane's row.
+void FillTightRow(const uint8_t* row, int32_t width, int32_t components, uint8_t* main, uint8_t* k) {
+  if (components == 1) {
+    if (main != row) std::memcpy(main, row, static_cast<size_t>(width));
+    return;
+  }
+  if (components == 3) {
+    ExchangeFirstAndThird(main, row, width);
+    return;
+  }
+  for (int32_t x = 0; x < width; ++x) {
+    main[3 * x] = row[4 * x];
+    main[3 * x + 1] = row[4 * x + 1];
+    main[3 * x + 2] = row[4 * x + 2];
+    k[x] = row[4 * x + 3];
+  }
+}
+
+// One row of any layout into the plane rows; `invert` turns every sample into 255 - v.
+void FillRow(const uint8_t* row, const Layout& l, int32_t width, int32_t components, bool invert, uint8_t* main,
+             uint8_t* k) {
+  if (!invert && l.pixelStep == components && l.componentStep == 1) {
+    FillTightRow(row, width, components, main, k);
+    return;
+  }
+  const uint8_t flip = invert ? 0xFF : 0;
+  if (components == 1) {
+    for (int32_t x = 0; x < width; ++x) main[x] = static_cast<uint8_t>(row[x * l.pixelStep] ^ flip);
+    return;
+  }
+  // Planes store blue, green, red for RGB and C, M, Y in byte order for CMYK.
+  const int64_t c0 = components == 3 ? 2 * l.componentStep : 0, c2 = components == 3 ? 0 : 2 * l.componentStep;
+  const int64_t c1 = l.componentStep;
+  for (int32_t x = 0; x < width; ++x) {
+    const uint8_t* s = row + x * l.pixelStep;
+    main[3 * x] = static_cast<uint8_t>(s[c0] ^ flip);
+    main[3 * x + 1] = static_cast<uint8_t>(s[c1] ^ flip);
+    main[3 * x + 2] = static_cast<uint8_t>(s[c2] ^ flip);
+  }
+  if (components == 4)
+    for (int32_t x = 0; x < width; ++x) k[x] = static_cast<uint8_t>(row[x * l.pixelStep + 3 * l.componentStep] ^ flip);
+}
+
+uint8_t* MainRow(const Planes& p, const Area& a, int32_t components, int32_t y) {
+  return PlaneRow(p.mainBits, static_cast<int32_t>(a.width), static_cast<int32_t>(a.rows), components == 1 ? 1 : 3, y);
+}
+
+uint8_t* KRow(const Planes& p, const Area& a, int32_t components, int32_t y) {
+  return components == 4 ? PlaneRow(p.kBits, static_cast<int32_t>(a.width), static_cast<int32_t>(a.rows), 1, y)
+                         : nullptr;
+}
+
+// Fills the planes from the source rows.
+void Fill(const uint8_t* start, const Layout& l, const Area& a, int32_t components, bool invert, const Planes& p) {
+  const int32_t width = static_cast<int32_t>(a.width), height = static_cast<int32_t>(a.rows);
+  for (int32_t y = 0; y < height; ++y)
+    FillRow(start + y * l.rowBytes, l, width, components, invert, MainRow(p, a, components, y), KRow(p, a, components, y));
+}
+
+// The planes go to the record unlocked.
+void HandPlanes(ImageRecord* image, const Planes& p) {
+  UnlockImageBlock(p.mainMemory);
+  if (p.k >= 0) UnlockImageBlock(p.kMemory);
+  image->imageHandle = p.main;
+  image->kHandle = p.k;
+  image->imageMemory = p.mainMemory;
+  image->kMemory = p.kMemory;
+  image->imageBits = image->kBits = nullptr;
 }
 
 // Checks the last byte against the data, builds and fills the planes, and hands them
@@ -103,13 +195,7 @@ int Build(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offse
   Planes p;
   if (!MakePlanes(static_cast<int32_t>(a.width), static_cast<int32_t>(a.rows), components, &p)) return 0;
   Fill(data + start, l, a, components, invert, p);
-  UnlockImageBlock(p.mainMemory);
-  if (p.k >= 0) UnlockImageBlock(p.kMemory);
-  image->imageHandle = p.main;
-  image->kHandle = p.k;
-  image->imageMemory = p.mainMemory;
-  image->kMemory = p.kMemory;
-  image->imageBits = image->kBits = nullptr;
+  HandPlanes(image, p);
   return 1;
 }
 
@@ -135,6 +221,64 @@ int BuildPlanar(ImageRecord* image, const uint8_t* data, int64_t length, int64_t
   l.lastByte = (components - 1) * lineBytes + a.width - 1;
   const int64_t startOffset = lines * lineBytes * a.top + a.left;
   return Build(image, data, length, offset, l, a, startOffset, components, invert);
+}
+
+// Reads a stream of pieces forward: where the stream stands and what is left of the
+// piece there.
+struct PieceCursor {
+  BytePieces* pieces;
+  const uint8_t* data;
+  int64_t left;      // bytes of the current piece from `data` on
+  int64_t position;  // the stream offset of `data`
+};
+
+bool NextPiece(PieceCursor* c) {
+  c->position += c->left;
+  c->left = 0;
+  return c->pieces->Next(&c->data, &c->left) && c->data && c->left > 0;
+}
+
+// Moves to stream offset `to`, not before where the cursor stands, with a byte there;
+// false when the stream ends first.
+bool SkipTo(PieceCursor* c, int64_t to) {
+  while (to - c->position >= c->left)
+    if (!NextPiece(c)) return false;
+  c->data += to - c->position;
+  c->left -= to - c->position;
+  c->position = to;
+  return true;
+}
+
+// Copies the next `n` bytes of the stream to `out`; false when the stream ends first.
+bool Take(PieceCursor* c, uint8_t* out, int64_t n) {
+  while (n > 0) {
+    if (c->left < 1 && !NextPiece(c)) return false;
+    const int64_t m = n < c->left ? n : c->left;
+    std::memcpy(out, c->data, static_cast<size_t>(m));
+    out += m, n -= m;
+    c->data += m, c->left -= m, c->position += m;
+  }
+  return true;
+}
+
+// Fills the planes from tight interleaved rows of the stream, the first at `start`:
+// each row goes straight into its main plane row and is put in order there, or for
+// four components through a row of scratch. false when the stream ends early.
+bool FillFromPieces(BytePieces* pieces, int64_t start, const Layout& l, const Area& a, int32_t components,
+                    const Planes& p) {
+  const int32_t width = static_cast<int32_t>(a.width), height = static_cast<int32_t>(a.rows);
+  const int64_t rowBytes = a.width * components;
+  auto* scratch = components == 4 ? static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(rowBytes))) : nullptr;
+  PieceCursor c{pieces, nullptr, 0, 0};
+  bool filled = true;
+  for (int32_t y = 0; y < height && filled; ++y) {
+    uint8_t* main = MainRow(p, a, components, y);
+    uint8_t* row = scratch ? scratch : main;
+    filled = SkipTo(&c, start + y * l.rowBytes) && Take(&c, row, rowBytes);
+    if (filled) FillTightRow(row, width, components, main, KRow(p, a, components, y));
+  }
+  MemFree(scratch);
+  return filled;
 }
 
 }  // namespace
@@ -204,5 +348,23 @@ int CopyFirstChannelRows(uint8_t* out, const uint8_t* planeBits, int32_t planeWi
       for (int32_t x = 0; x < n; ++x) dst[x] = src[x * planeChannels];
     }
   }
+  return 1;
+}
+
+int ImageFromChunkyPieces(ImageRecord* image, BytePieces* pieces, int64_t length, int32_t pixels, int32_t rows,
+                          int32_t components) {
+  Area a;
+  if (!pieces || length < 0 || !ListedComponents(components) || !ChooseArea(image, pixels, rows, &a)) return 0;
+  const Layout l{static_cast<int64_t>(pixels) * components, components, 1, 0, (a.width - 1) * components + components - 1};
+  const int64_t start = components * (a.left + static_cast<int64_t>(pixels) * a.top);
+  const int64_t last = start + (a.rows - 1) * l.rowBytes + l.lastByte;
+  if (start < 0 || last < start || last >= length) return 0;
+  Planes p;
+  if (!MakePlanes(static_cast<int32_t>(a.width), static_cast<int32_t>(a.rows), components, &p)) return 0;
+  if (!FillFromPieces(pieces, start, l, a, components, p)) {
+    DropPlanes(&p);
+    return 0;
+  }
+  HandPlanes(image, p);
   return 1;
 }

@@ -9,11 +9,17 @@
 #pragma once
 #include <cstdint>
 
+#include "byte_pieces.h"
 #include "image_record.h"
 
 // P pixels a row of 1 (grey), 3 (R, G, B) or 4 (C, M, Y, K) bytes.
 int ImageFromChunkyBuffer(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
                           int32_t rows, int32_t components);
+// The same over the stream that `pieces` hand out, of which the first `length` bytes
+// count (offset 0): the data are read where they lie, never joined first. 0 as well
+// when the pieces end before the last byte.
+int ImageFromChunkyPieces(ImageRecord* image, BytePieces* pieces, int64_t length, int32_t pixels, int32_t rows,
+                          int32_t components);
 // P pixels of 2 bytes; the second byte of each is the grey value.
 int ImageFromAlphaPairs(ImageRecord* image, const uint8_t* data, int64_t length, int64_t offset, int32_t pixels,
                         int32_t rows);

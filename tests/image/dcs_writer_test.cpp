@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "eps_test_support.h"
 #include "image/image_operations.h"
@@ -114,6 +116,32 @@ TEST(DcsPlates, EachPlateIsAGreyEpsOfItsInkWith255ForNoInk) {
         }
       }
     }
+}
+
+// The writers' blocks are kept from file to file: files written in turn, and by
+// several writers at once, come out the same as the first.
+TEST(DcsPlates, FilesWrittenInTurnAndSideBySideAreTheSame) {
+  const int32_t w = 300, h = 40;
+  const Bytes rows = PatternRows(w, h, 4);
+  for (int32_t dcs2 : {0, 1}) {
+    auto write = [&](std::vector<Bytes>* out) {
+      EpsJob job(w, h, 4);
+      job.context.dcs2Flag = dcs2;
+      if (!WriteWholeDcs(&job, rows)) return;
+      out->push_back(job.output());
+      for (int i = 0; i < 4 && !dcs2; ++i) out->push_back(job.file(job.context.platePaths[i]));
+    };
+    std::vector<Bytes> first, again;
+    write(&first);
+    ASSERT_EQ(first.size(), dcs2 ? 1u : 5u);
+    write(&again);
+    EXPECT_EQ(again, first);
+    std::vector<Bytes> side[3];
+    std::vector<std::thread> writers;
+    for (auto& files : side) writers.emplace_back(write, &files);
+    for (auto& t : writers) t.join();
+    for (const auto& files : side) EXPECT_EQ(files, first) << dcs2;
+  }
 }
 
 TEST(Dcs2Layout, PlatesSitAtTheirOffsetsAndCyanAt800WithOrWithoutADosHeader) {

@@ -312,6 +312,36 @@ TEST_F(NewsphotoReader, SubfilesJoinAcrossStandardAndExtendedLengthsAndSkipEmpty
   ExpectRefused(Build(p));
 }
 
+// The crop comes at a reference size and is scaled to the picture's. Data short of the
+// whole picture are refused even where the crop would not reach them, and the crop is
+// left as it came.
+TEST_F(NewsphotoReader, RawCropIsScaledToThePictureAndShortDataLeaveItAlone) {
+  const Bytes pixels = RawPixels(40, 30, 1);
+  for (uint32_t declaredHeight : {30u, 31u}) {
+    Picture p = RawGrey(40, 30);
+    p.height = declaredHeight;
+    image_.cropValid = 1;
+    image_.referenceWidth = 80, image_.referenceHeight = 60;
+    image_.cropLeft = 20, image_.cropTop = 10, image_.cropRight = 60, image_.cropBottom = 50;
+    if (declaredHeight == 31) {
+      ExpectRefused(Build(p));
+      EXPECT_EQ(image_.cropLeft, 20);
+      EXPECT_EQ(image_.cropTop, 10);
+      EXPECT_EQ(image_.cropRight, 60);
+      EXPECT_EQ(image_.cropBottom, 50);
+      continue;
+    }
+    ASSERT_EQ(Read(Build(p)), 1);
+    EXPECT_EQ(image_.width, 20);
+    EXPECT_EQ(image_.height, 20);
+    EXPECT_EQ(Sample(image_, 0, 0, 0), pixels[5 * 40 + 10]);
+    EXPECT_EQ(Sample(image_, 19, 19, 0), pixels[24 * 40 + 29]);
+    Release(&image_);
+    InitImageRecord(&image_);
+    image_.mainMetadata = &carrier_;
+  }
+}
+
 // Raw pictures the reader does not take: each answers 0 with nothing left behind.
 struct RefusalCase {
   const char* name;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+#include "base/memory.h"
 #include "image/raw_import.h"
 #include "image_test_support.h"
 #include "platform/image_library/image_library.h"
@@ -189,6 +192,129 @@ TEST(RawImport, ScitexLinesArePaddedToEvenLengthsAndCmykIsInverted) {
   ASSERT_EQ(ImageFromScitexLines(&grey, g.data(), 12, 0, 5, 2, 1) && LockImageDib(&grey, 0), 1);
   EXPECT_EQ(Sample(grey, 1, 1, 0), 77);
   Release(&grey);
+}
+
+// Tight rows of every width from one pixel to past two groups of eight, as the
+// documented byte orders have them: RGB red first, CMYK cyan first, grey as it is.
+TEST(RawImport, ChunkyRowsOfAnyWidthLandPixelForPixel) {
+  const int32_t rows = 3;
+  for (int32_t components : {1, 3, 4}) {
+    for (int32_t w : {1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 64, 65}) {
+      const Bytes data = Counting(static_cast<size_t>(w) * rows * components);
+      ImageRecord image{};
+      InitImageRecord(&image);
+      ASSERT_EQ(ImageFromChunkyBuffer(&image, data.data(), static_cast<int64_t>(data.size()), 0, w, rows, components) &&
+                    LockImageDib(&image, 0),
+                1);
+      for (int32_t y = 0; y < rows; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+          const uint8_t* pixel = &data[(static_cast<size_t>(y) * w + x) * components];
+          uint8_t rgb[3];
+          Rgb(image, x, y, rgb);
+          if (components == 3) {
+            EXPECT_TRUE(rgb[0] == pixel[0] && rgb[1] == pixel[1] && rgb[2] == pixel[2]) << w << " " << x << "," << y;
+          } else {
+            for (int32_t c = 0; c < components; ++c)
+              EXPECT_EQ(Sample(image, x, y, c), pixel[c]) << components << " " << w << " " << x << "," << y;
+          }
+        }
+      }
+      Release(&image);
+    }
+  }
+}
+
+namespace {
+
+// A byte vector handed out in pieces whose sizes repeat `sizes`.
+class SplitBytes final : public BytePieces {
+ public:
+  SplitBytes(const Bytes& bytes, std::vector<int64_t> sizes) : bytes_(bytes), sizes_(std::move(sizes)) {}
+  bool Next(const uint8_t** data, int64_t* length) override {
+    if (at_ >= bytes_.size()) return false;
+    const int64_t left = static_cast<int64_t>(bytes_.size() - at_);
+    const int64_t size = sizes_[piece_++ % sizes_.size()];
+    *data = bytes_.data() + at_;
+    *length = size < left ? size : left;
+    at_ += static_cast<size_t>(*length);
+    return true;
+  }
+
+ private:
+  const Bytes& bytes_;
+  std::vector<int64_t> sizes_;
+  size_t at_ = 0, piece_ = 0;
+};
+
+bool SamePixels(const ImageRecord& a, const ImageRecord& b) {
+  if (a.width != b.width || a.height != b.height || a.channels != b.channels) return false;
+  for (int32_t y = 0; y < a.height; ++y)
+    for (int32_t x = 0; x < a.width; ++x)
+      for (int32_t c = 0; c < a.channels; ++c)
+        if (Sample(a, x, y, c) != Sample(b, x, y, c)) return false;
+  return true;
+}
+
+}  // namespace
+
+// Data in pieces of any size give the image the joined data give, cropped or not.
+TEST(RawImport, ChunkyPiecesBuildWhatTheJoinedDataBuild) {
+  const int32_t w = 29, rows = 11;
+  const std::vector<std::vector<int64_t>> splits = {{1}, {2, 5}, {256}, {3, 1, 300, 7}, {100000}};
+  struct Crop {
+    int32_t valid;
+    double left, top, right, bottom;
+  };
+  for (int32_t components : {1, 3, 4}) {
+    const Bytes data = Counting(static_cast<size_t>(w) * rows * components + 5);
+    for (const Crop& crop : {Crop{0, 0, 0, 0, 0}, Crop{1, 3, 2, 20, 9}, Crop{1, 0, 10, 29, 11}}) {
+      auto init = [&](ImageRecord* r) {
+        InitImageRecord(r);
+        r->cropValid = crop.valid;
+        r->cropLeft = crop.left, r->cropTop = crop.top, r->cropRight = crop.right, r->cropBottom = crop.bottom;
+      };
+      ImageRecord joined{};
+      init(&joined);
+      ASSERT_EQ(ImageFromChunkyBuffer(&joined, data.data(), static_cast<int64_t>(data.size()), 0, w, rows, components) &&
+                    LockImageDib(&joined, 0),
+                1);
+      for (const auto& sizes : splits) {
+        SplitBytes pieces(data, sizes);
+        ImageRecord image{};
+        init(&image);
+        ASSERT_EQ(ImageFromChunkyPieces(&image, &pieces, static_cast<int64_t>(data.size()), w, rows, components) &&
+                      LockImageDib(&image, 0),
+                  1)
+            << components << " " << sizes.size();
+        EXPECT_TRUE(SamePixels(image, joined)) << components << " " << crop.left << " " << sizes.size();
+        Release(&image);
+      }
+      Release(&joined);
+    }
+  }
+}
+
+// A length short of the last byte refuses before any plane is had; pieces that end
+// before the length promised refuse as well, and both leave the record alone.
+TEST(RawImport, ChunkyPiecesShortOfTheLastByteRefuse) {
+  const int32_t w = 10, rows = 4;
+  const Bytes data = Counting(static_cast<size_t>(w) * rows * 3);
+  const Bytes shortData(data.begin(), data.end() - 1);
+  struct Case {
+    const Bytes* bytes;
+    int64_t length;
+  };
+  for (const Case& c : {Case{&data, static_cast<int64_t>(data.size()) - 1}, Case{&shortData, static_cast<int64_t>(data.size())},
+                        Case{&shortData, 1 << 20}}) {
+    SplitBytes pieces(*c.bytes, {7});
+    ImageRecord image{};
+    InitImageRecord(&image);
+    const int64_t blocks = GetGlobalBlockCount();
+    EXPECT_EQ(ImageFromChunkyPieces(&image, &pieces, c.length, w, rows, 3), 0) << c.length;
+    EXPECT_EQ(image.imageHandle, -1);
+    EXPECT_EQ(image.kHandle, -1);
+    EXPECT_EQ(GetGlobalBlockCount(), blocks);
+  }
 }
 
 TEST(RowCopiers, ReadPlaneRowsTopFirstAndRefuseRowsWiderThanThePlane) {
