@@ -291,12 +291,12 @@ void ShowFileErrorBox(HWND owner, const char* path, const char* text) {
 
 int RunNewProfileWizard(HWND parent, const char* profilesFolder) {
   CopyText(g_profilesFolder, sizeof g_profilesFolder, profilesFolder);
-  struct PageSpec {
+  struct WizardPageEntry {
     int templateId;
     DLGPROC procedure;
     LanguageKey title;
   };
-  const PageSpec specs[3] = {
+  const WizardPageEntry entries[3] = {
       {IDD_NEWPROFILENAME, NewProfileNamePageProc, IDS_NEWPROFILE1},
       {IDD_NEWPROFILETYPE, NewProfileTypePageProc, IDS_NEWPROFILE2},
       {IDD_NEWPROFILESOURCE, NewProfileSourcePageProc, IDS_NEWPROFILE3},
@@ -306,9 +306,9 @@ int RunNewProfileWizard(HWND parent, const char* profilesFolder) {
     pages[i].dwSize = sizeof pages[i];
     pages[i].dwFlags = PSP_USETITLE;
     pages[i].hInstance = GetModuleHandleA(nullptr);
-    pages[i].pszTemplate = MAKEINTRESOURCEA(specs[i].templateId);
-    pages[i].pfnDlgProc = specs[i].procedure;
-    pages[i].pszTitle = LanguageText(specs[i].title);
+    pages[i].pszTemplate = MAKEINTRESOURCEA(entries[i].templateId);
+    pages[i].pfnDlgProc = entries[i].procedure;
+    pages[i].pszTitle = LanguageText(entries[i].title);
   }
   PROPSHEETHEADERA header = {};
   header.dwSize = sizeof header;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const SheetPageSpec kImagePages[] = {
+const SheetPageEntry kImagePages[] = {
     {IDD_MONITORPAGE, IDS_SETMONITOR, MonitorPageProc},     {IDD_RESIZEPAGE, IDS_RESFILEOPTIONS, ResizePageProc},
     {IDD_LABFILTERPAGE, IDS_LABFILTER, LabFilterPageProc},  {IDD_USMPAGE, IDS_USMFILTER, UsmPageProc},
     {IDD_DUSTPAGE, IDS_DUSTFILTER, DustFilterPageProc},     {IDD_AUTOLEVELSPAGE, IDS_AUTOLEVELS, AutoLevelsPageProc},

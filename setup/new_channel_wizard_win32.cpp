@@ -121,7 +121,7 @@ const NewChannelChoosers& NewChannelChoosersInUse() { return g_choosers; }
 int ShowNewChannelWizard(HWND owner) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  const SheetPageSpec kPages[] = {
+  const SheetPageEntry kPages[] = {
       {IDD_NEWCHANNELNAME, IDS_NEWCHANNELWIZARDTITLE1, NewChannelNamePageProc},
       {IDD_NEWCHANNELINPUT, IDS_NEWCHANNELWIZARDTITLE2, NewChannelInputPageProc},
       {IDD_NEWCHANNELOUTPUT, IDS_NEWCHANNELWIZARDTITLE3, NewChannelOutputPageProc},

@@ -79,16 +79,16 @@ void FitCheckToText(HWND control) {
   SetWindowPos(control, nullptr, 0, 0, needed, box.bottom - box.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FillSheetPages(PROPSHEETPAGEA* pages, const SheetPageSpec* specs, int count) {
+void FillSheetPages(PROPSHEETPAGEA* pages, const SheetPageEntry* entries, int count) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (int i = 0; i < count; ++i) {
     pages[i] = PROPSHEETPAGEA();
     pages[i].dwSize = sizeof pages[i];
     pages[i].dwFlags = PSP_USETITLE;
     pages[i].hInstance = instance;
-    pages[i].pszTemplate = MAKEINTRESOURCEA(specs[i].dialog);
-    pages[i].pszTitle = LanguageText(specs[i].title);
-    pages[i].pfnDlgProc = specs[i].procedure;
+    pages[i].pszTemplate = MAKEINTRESOURCEA(entries[i].dialog);
+    pages[i].pszTitle = LanguageText(entries[i].title);
+    pages[i].pfnDlgProc = entries[i].procedure;
   }
 }
 

@@ -39,13 +39,13 @@ void ReadUnitList(HWND dialog, int id, int32_t* field);
 void FitCheckToText(HWND control);
 
 // A page of a property sheet or wizard: its dialog, title and procedure.
-struct SheetPageSpec {
+struct SheetPageEntry {
   int dialog;
   LanguageKey title;
   DLGPROC procedure;
 };
-// Fills `pages` from the specs: the program's templates, each titled by its language text.
-void FillSheetPages(PROPSHEETPAGEA* pages, const SheetPageSpec* specs, int count);
+// Fills `pages` from the entries: the program's templates, each titled by its language text.
+void FillSheetPages(PROPSHEETPAGEA* pages, const SheetPageEntry* entries, int count);
 
 // The shape of a page that fills its controls when made, checks its entries when left
 // (PSN_KILLACTIVE), answers its commands and writes back when destroyed; all only

@@ -242,7 +242,7 @@ namespace {
 
 // A Photoshop file from its documented layout: the 26-byte header, the colour mode data,
 // image resources (resolution 0x03ED), the layer section and the composite image data.
-struct PsdSpec {
+struct PsdLayout {
   int channels, depth, mode;
   int compression;          // 0 raw, 1 PackBits
   int16_t layerCount = 0;   // negative: the first extra channel is the transparency
@@ -260,7 +260,7 @@ Bytes PackRow(const Bytes& row) {
   return out;
 }
 
-Bytes MakePsd(const PsdSpec& s, int w, int h, const std::function<uint8_t(int, int, int)>& sample) {
+Bytes MakePsd(const PsdLayout& s, int w, int h, const std::function<uint8_t(int, int, int)>& sample) {
   Bytes b;
   Append(b, {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0});
   AppendBe16(b, s.channels);
@@ -321,7 +321,7 @@ TEST(PhotoshopReader, ReadsTheCompositeOfEveryMode) {
   const int w = 5, h = 3;
   auto rgb = [](int x, int y, int c) { return static_cast<uint8_t>(c == 0 ? Red(x, y) : c == 1 ? Green(x, y) : c == 2 ? Blue(x, y) : 99); };
   for (int compression : {0, 1}) {
-    const Bytes file = MakePsd(PsdSpec{3, 8, 3, compression, 0, 300}, w, h, rgb);
+    const Bytes file = MakePsd(PsdLayout{3, 8, 3, compression, 0, 300}, w, h, rgb);
     const int handle = Decode(file);
     ASSERT_GE(handle, 0) << compression;
     ExpectColours(Read(handle), w, h);
@@ -334,19 +334,19 @@ TEST(PhotoshopReader, ReadsTheCompositeOfEveryMode) {
     LibDeleteImage(handle);
   }
   // An extra channel that is not the composite's transparency is ignored.
-  int handle = Decode(MakePsd(PsdSpec{4, 16, 3, 1}, w, h, rgb));
+  int handle = Decode(MakePsd(PsdLayout{4, 16, 3, 1}, w, h, rgb));
   ASSERT_GE(handle, 0);
   ExpectColours(Read(handle), w, h);
   LibDeleteImage(handle);
   // Indexed: the colour mode data are the palette (red, green, blue runs of 256).
-  handle = Decode(MakePsd(PsdSpec{1, 8, 2, 1}, w, h, [](int x, int y, int) { return static_cast<uint8_t>(Index(x, y)); }));
+  handle = Decode(MakePsd(PsdLayout{1, 8, 2, 1}, w, h, [](int x, int y, int) { return static_cast<uint8_t>(Index(x, y)); }));
   ASSERT_GE(handle, 0);
   const Pixels indexed = Read(handle);
   EXPECT_EQ(indexed.rgb[3 * 1 + 0], Index(1, 0));
   EXPECT_EQ(indexed.rgb[3 * 1 + 1], 255 - Index(1, 0));
   LibDeleteImage(handle);
   // Bitmap mode: a set bit is black.
-  handle = Decode(MakePsd(PsdSpec{1, 1, 0, 0}, 10, 2, [](int x, int, int) { return static_cast<uint8_t>(x & 1); }));
+  handle = Decode(MakePsd(PsdLayout{1, 1, 0, 0}, 10, 2, [](int x, int, int) { return static_cast<uint8_t>(x & 1); }));
   ASSERT_GE(handle, 0);
   const Pixels bitmap = Read(handle);
   EXPECT_EQ(bitmap.rgb[0], 255);
@@ -356,7 +356,7 @@ TEST(PhotoshopReader, ReadsTheCompositeOfEveryMode) {
 
 TEST(PhotoshopReader, CmykBecomesRgbAndTransparencyGoesOnWhite) {
   // Stored CMYK is 255 - ink: C 100 %, no M, Y or K gives cyan.
-  int handle = Decode(MakePsd(PsdSpec{4, 8, 4, 1}, 3, 2, [](int, int, int c) { return static_cast<uint8_t>(c == 0 ? 0 : 255); }));
+  int handle = Decode(MakePsd(PsdLayout{4, 8, 4, 1}, 3, 2, [](int, int, int c) { return static_cast<uint8_t>(c == 0 ? 0 : 255); }));
   ASSERT_GE(handle, 0);
   Pixels p = Read(handle);
   EXPECT_EQ(p.rgb[0], 0);
@@ -364,7 +364,7 @@ TEST(PhotoshopReader, CmykBecomesRgbAndTransparencyGoesOnWhite) {
   EXPECT_EQ(p.rgb[2], 255);
   LibDeleteImage(handle);
   // Black at half transparency over white, when the layer count says so.
-  handle = Decode(MakePsd(PsdSpec{2, 8, 1, 0, -1}, 3, 2, [](int, int, int c) { return static_cast<uint8_t>(c == 0 ? 0 : 128); }));
+  handle = Decode(MakePsd(PsdLayout{2, 8, 1, 0, -1}, 3, 2, [](int, int, int c) { return static_cast<uint8_t>(c == 0 ? 0 : 128); }));
   ASSERT_GE(handle, 0);
   p = Read(handle);
   EXPECT_EQ(p.rgb[0], 127);
@@ -373,8 +373,8 @@ TEST(PhotoshopReader, CmykBecomesRgbAndTransparencyGoesOnWhite) {
 
 TEST(PhotoshopReader, RefusesModesItCannotShowAndDamagedData) {
   auto grey = [](int x, int y, int) { return static_cast<uint8_t>(x + y); };
-  for (int mode : {7, 8, 9}) EXPECT_EQ(Decode(MakePsd(PsdSpec{3, 8, mode, 0}, 4, 4, grey)), -1) << mode;
-  const Bytes good = MakePsd(PsdSpec{1, 8, 1, 1}, 40, 10, grey);
+  for (int mode : {7, 8, 9}) EXPECT_EQ(Decode(MakePsd(PsdLayout{3, 8, mode, 0}, 4, 4, grey)), -1) << mode;
+  const Bytes good = MakePsd(PsdLayout{1, 8, 1, 1}, 40, 10, grey);
   const int handle = Decode(good);
   ASSERT_GE(handle, 0);
   LibDeleteImage(handle);
@@ -625,7 +625,7 @@ TEST(LibraryLoad, AHeaderClaimingAHugeImageFailsThatFileOnly) {
   Bytes bmp = MakeBmp(BmpLayout{8}, 4, 4, Index);
   PutLe32(bmp, 18, 60000), PutLe32(bmp, 22, 60000);
   EXPECT_EQ(Decode(bmp), -1);
-  Bytes psd = MakePsd(PsdSpec{3, 8, 3, 1}, 4, 4, [](int, int, int) { return static_cast<uint8_t>(1); });
+  Bytes psd = MakePsd(PsdLayout{3, 8, 3, 1}, 4, 4, [](int, int, int) { return static_cast<uint8_t>(1); });
   PutBe32(psd, 14, 60000), PutBe32(psd, 18, 60000);
   EXPECT_EQ(Decode(psd), -1);
   EXPECT_EQ(LibCountImages(), images);
