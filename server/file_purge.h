@@ -107,3 +107,7 @@ void RunFilePurgeRecord(ConfigurationBlock* block, int index, PurgeRun& run);
 void RunFilePurgeRecord(ConfigurationBlock* block, int index);
 // The Win32 file system of purging.
 PurgeFileSystem& SystemPurgeFileSystem();
+// Its last step of a deletion, after the write time was found idle by the path: opens
+// the file to delete it on closing and checks the time again. A file written in
+// between keeps its name, bytes and last write (Win32 build).
+bool DeleteOpenedIdleFile(const char* path, uint64_t latestWrite);

@@ -140,6 +140,21 @@ TEST_F(PurgeOnDisk, GenerationsTakeOneStepPerRun) {
   EXPECT_FALSE(Exists(out + "\\a.tif"));
 }
 
+// A file written between its check by the path and the open that deletes it on closing
+// (the open is then already past undoing): it keeps its name, bytes and last write, and
+// no second name is left behind. An idle one goes.
+TEST_F(PurgeOnDisk, AFileWrittenJustBeforeItsDeletionStays) {
+  MakeFile(folder_ / "rewritten.tif", 1, "new bytes");
+  const uint64_t written = WriteTimeOf(folder_ / "rewritten.tif");
+  EXPECT_FALSE(DeleteOpenedIdleFile((folder_ / "rewritten.tif").c_str(), written - 1));
+  EXPECT_EQ("new bytes", ReadTestFile(folder_ / "rewritten.tif"));
+  EXPECT_EQ(written, WriteTimeOf(folder_ / "rewritten.tif"));
+  EXPECT_FALSE(Exists(folder_ / "rewritten.tif.tmp"));
+
+  EXPECT_TRUE(DeleteOpenedIdleFile((folder_ / "rewritten.tif").c_str(), written));
+  EXPECT_FALSE(Exists(folder_ / "rewritten.tif"));
+}
+
 // The host-made tree of make_link_tree.sh, on drive Z: (the temporary folders are on C:).
 class PurgeLinkTree : public PurgeOnDisk {
  protected:
