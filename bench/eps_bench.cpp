@@ -5,6 +5,9 @@
 // and the plate split (goal: 500 MB/s of input each), EncodeAscii85 (300 MB/s), with
 // memcpy as the reference. Run by hand: eps_bench [folder] [repeats], from an optimised
 // build without the sanitizers (-DPLATEWELL_SANITIZE=OFF).
+#include <fcntl.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +53,13 @@ class StreamFile : public EpsOutputFile {
   int Write(const void* data, int32_t n) override { return std::fwrite(data, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n); }
   int32_t Read(void* data, int32_t n) override { return static_cast<int32_t>(std::fread(data, 1, static_cast<size_t>(n), f_)); }
   int Seek(int64_t position) override { return std::fseek(f_, static_cast<long>(position), SEEK_SET) == 0; }
+  // Room set aside as the product's file layer asks its file system for it (the
+  // allocation size): the blocks are reserved, the file's size stays what is written.
+  void Preallocate(int64_t bytes) override {
+#if defined(__linux__)
+    if (bytes > 0) fallocate(fileno(f_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+#endif
+  }
   int64_t Size() override {
     const long here = std::ftell(f_);
     std::fseek(f_, 0, SEEK_END);
@@ -173,15 +183,20 @@ int main(int argc, char** argv) {
     double goal;
   };
   for (const Format& f : {Format{"EPS binary", 4, 1.3}, Format{"DCS 1.0 binary", 5, 1.3}, Format{"DCS 2.0 binary", 6, 2.5}}) {
+    // The writer and the raw copy take turns, so that both meet the same state of the
+    // machine and its disk.
     int64_t bytes = 0;
-    const double written =
-        Best(repeats, [&] { bytes = WriteFormat(&files, folder, f.code, rows); }, [&] { files.RemoveOutputs(); });
-    if (bytes < 0) {
-      std::printf("%s: the writer failed\n", f.name);
-      return 1;
-    }
+    double written = 1e9, raw = 1e9;
     const std::string rawPath = folder + "/bench.raw";
-    const double raw = Best(repeats, [&] { WriteRaw(folder, rows, bytes); }, [&] { std::remove(rawPath.c_str()); });
+    for (int i = 0; i < repeats; ++i) {
+      written = std::min(written, Best(1, [&] { bytes = WriteFormat(&files, folder, f.code, rows); },
+                                       [&] { files.RemoveOutputs(); }));
+      if (bytes < 0) {
+        std::printf("%s: the writer failed\n", f.name);
+        return 1;
+      }
+      raw = std::min(raw, Best(1, [&] { WriteRaw(folder, rows, bytes); }, [&] { std::remove(rawPath.c_str()); }));
+    }
     std::printf("%-16s %10lld bytes %8.4f s, raw %8.4f s: %.2f x (goal %.1f x)%s\n", f.name,
                 static_cast<long long>(bytes), written, raw, written / raw, f.goal,
                 written / raw <= f.goal ? "" : "  BELOW GOAL");

@@ -156,6 +156,7 @@ int StartPlatesInMaster(EpsWriterContext* context, const EpsStreamSetup setups[4
   for (int i = 0; i < 4; ++i) s->plateTable.length[i] = EpsBinaryLength(setups[i]);
   if (ok) ok = PlanPlates(context, proofLength, &s->plateTable) ? 1 : 0;
   s->masterWriter.Attach(s->master, 0);
+  if (ok) s->master->Preallocate(s->plateTable.offset[3] + s->plateTable.length[3]);
   if (ok) ok = WriteMasterFront(context, s->plateTable, proof, proofLength);
   if (!CloseEpsFile(context, &proof)) ok = 0;
   for (int i = 0; i < 4 && ok; ++i) ok = s->plates[i].Begin(s->master, setups[i], s->plateTable.offset[i]);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#endif
+
 namespace {
 
 struct HexPairTable {
@@ -204,13 +208,58 @@ int64_t DecodeAscii85(uint8_t* out, const char* text, int64_t length) {
   return written;
 }
 
-void SplitCmykPlanes(const uint8_t* pixels, int64_t count, uint8_t* const planes[4], uint8_t flip) {
+namespace {
+
+void SplitCmykPlanesPlainly(const uint8_t* pixels, int64_t from, int64_t count, uint8_t* const planes[4],
+                            uint8_t flip) {
   uint8_t *c = planes[0], *m = planes[1], *y = planes[2], *k = planes[3];
-  for (int64_t i = 0; i < count; ++i, pixels += 4) {
+  pixels += 4 * from;
+  for (int64_t i = from; i < count; ++i, pixels += 4) {
     const uint8_t cv = pixels[0], mv = pixels[1], yv = pixels[2], kv = pixels[3];
     c[i] = static_cast<uint8_t>(cv ^ flip);
     m[i] = static_cast<uint8_t>(mv ^ flip);
     y[i] = static_cast<uint8_t>(yv ^ flip);
     k[i] = static_cast<uint8_t>(kv ^ flip);
   }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen pixels at a time: a byte shuffle gathers each ink of four pixels into one
+// 32-bit lane, and two rounds of unpacking give each plate its sixteen bytes. Returns
+// the pixels done; the rest go the plain way.
+__attribute__((target("ssse3"))) int64_t SplitCmykPlanesBySixteen(const uint8_t* pixels, int64_t count,
+                                                                   uint8_t* const planes[4], uint8_t flip) {
+  const __m128i gather = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m128i flips = _mm_set1_epi8(static_cast<char>(flip));
+  int64_t i = 0;
+  for (; i + 16 <= count; i += 16, pixels += 64) {
+    __m128i v[4];
+    for (int j = 0; j < 4; ++j) {
+      v[j] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * j)), gather);
+    }
+    const __m128i cm01 = _mm_unpacklo_epi32(v[0], v[1]), cm23 = _mm_unpacklo_epi32(v[2], v[3]);
+    const __m128i yk01 = _mm_unpackhi_epi32(v[0], v[1]), yk23 = _mm_unpackhi_epi32(v[2], v[3]);
+    const __m128i plates[4] = {_mm_unpacklo_epi64(cm01, cm23), _mm_unpackhi_epi64(cm01, cm23),
+                               _mm_unpacklo_epi64(yk01, yk23), _mm_unpackhi_epi64(yk01, yk23)};
+    for (int p = 0; p < 4; ++p) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(planes[p] + i), _mm_xor_si128(plates[p], flips));
+    }
+  }
+  return i;
+}
+
+bool HasByteShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void SplitCmykPlanes(const uint8_t* pixels, int64_t count, uint8_t* const planes[4], uint8_t flip) {
+  int64_t done = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasByteShuffle()) done = SplitCmykPlanesBySixteen(pixels, count, planes, flip);
+#endif
+  SplitCmykPlanesPlainly(pixels, done, count, planes, flip);
 }

@@ -20,6 +20,10 @@ class EpsOutputFile {
   virtual int Seek(int64_t position) = 0;
   // Bytes in the file; -1 on error.
   virtual int64_t Size() = 0;
+  // Says that the file will hold `bytes` when complete, so that room for them can be set
+  // aside at once rather than found block by block as the writes come. Only a hint: the
+  // file still holds what is written, and nothing fails by it.
+  virtual void Preallocate(int64_t bytes) { (void)bytes; }
   // 1 when every byte reached the file and it closed cleanly. Called once.
   virtual int Close() = 0;
 };

@@ -27,6 +27,16 @@ class RecordFile : public EpsOutputFile {
   }
   int Seek(int64_t position) override { return SeekFileRecord(&record_, position, kSeekBegin) == position ? 1 : 0; }
   int64_t Size() override { return IsFileRecordOpen(&record_) ? GetFileRecordSize(&record_) : -1; }
+  // The allocation size: the file system reserves the clusters, the end of file stays
+  // where the writes leave it. Where the file system does not take it, writes find
+  // their room as usual.
+  void Preallocate(int64_t bytes) override {
+    if (!IsFileRecordOpen(&record_) || bytes <= 0) return;
+    FILE_ALLOCATION_INFO room;
+    room.AllocationSize.QuadPart = bytes;
+    SetFileInformationByHandle(static_cast<HANDLE>(GetFileRecordHandle(&record_)), FileAllocationInfo, &room,
+                               sizeof room);
+  }
   int Close() override { return CloseFileRecord(&record_); }
 
  private:

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "counted_buffer.h"
 #include "eps_dsc.h"
+#include "eps_files.h"
 #include "eps_photoshop_comment.h"
 #include "eps_prologue.h"
 #include "eps_text.h"
@@ -201,6 +202,9 @@ int EpsStream::Begin(EpsOutputFile* file, const EpsStreamSetup& setup, int64_t b
     writer_.Fail();
     return 0;
   }
+  // A binary stream that begins its file knows the file's length before the first byte.
+  const int64_t length = base == 0 && file ? EpsBinaryLength(s) : -1;
+  if (length > 0) file->Preallocate(length);
   if (IsJpeg(s)) {
     if (!OpenJpeg()) {
       writer_.Fail();

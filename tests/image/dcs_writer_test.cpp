@@ -144,6 +144,27 @@ TEST(DcsPlates, FilesWrittenInTurnAndSideBySideAreTheSame) {
   }
 }
 
+// A binary plate or plate-holding master announces its room before the first write, and
+// the room is exactly what the file comes to; hex plates announce none.
+TEST(DcsPlates, BinaryFilesAnnounceTheirExactLengthAtTheStart) {
+  const int32_t w = 37, h = 19;
+  const Bytes rows = PatternRows(w, h, 4);
+  for (int32_t dcs2 : {0, 1})
+    for (int32_t hex : {0, 1}) {
+      EpsJob job(w, h, 4);
+      job.context.dcs2Flag = dcs2;
+      job.context.asciiFlag = hex;
+      ASSERT_TRUE(WriteWholeDcs(&job, rows));
+      std::vector<std::string> files{job.context.outputPath};
+      for (int i = 0; i < 4 && !dcs2; ++i) files.push_back(job.context.platePaths[i]);
+      for (const std::string& path : files) {
+        const bool plate = path != job.context.outputPath;
+        const int64_t expected = hex || (!dcs2 && !plate) ? -1 : static_cast<int64_t>(job.file(path).size());
+        EXPECT_EQ(job.files.Preallocated(path), expected) << path << " dcs2 " << dcs2 << " hex " << hex;
+      }
+    }
+}
+
 TEST(Dcs2Layout, PlatesSitAtTheirOffsetsAndCyanAt800WithOrWithoutADosHeader) {
   const Bytes preview{'I', 'I', 42, 0, 8, 0, 0, 0};
   for (int32_t withPreview : {0, 1})

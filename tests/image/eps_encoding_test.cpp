@@ -119,4 +119,26 @@ TEST(Ascii85, HostileTextNeitherOverflowsNorOverruns) {
   EXPECT_EQ(Decode85("!").size(), 0u);       // one digit is no group
 }
 
+// Pixel counts around the sixteen-pixel steps, plates written at odd places, with and
+// without the flip to "255 = no ink": every plate byte is its pixel's channel, and no
+// byte past the count is touched.
+TEST(PlateSplit, EveryCountAndFlipGivesEachPixelsChannelAndNothingMore) {
+  for (const int64_t count : {0, 1, 15, 16, 17, 31, 33, 250}) {
+    for (const uint8_t flip : {uint8_t{0}, uint8_t{0xFF}}) {
+      const Bytes pixels = Random(static_cast<size_t>(count * 4), static_cast<unsigned>(count));
+      std::vector<Bytes> plates(4, Bytes(static_cast<size_t>(count) + 3, 0xA5));
+      uint8_t* const out[4] = {plates[0].data() + 1, plates[1].data() + 1, plates[2].data() + 1, plates[3].data() + 1};
+      SplitCmykPlanes(pixels.data(), count, out, flip);
+      for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(0xA5, plates[p][0]) << count;
+        for (int64_t i = 0; i < count; ++i) {
+          ASSERT_EQ(pixels[static_cast<size_t>(4 * i + p)] ^ flip, plates[p][static_cast<size_t>(i + 1)])
+              << "count " << count << " plate " << p << " pixel " << i;
+        }
+        EXPECT_EQ(0xA5, plates[p][static_cast<size_t>(count) + 1]) << count;
+      }
+    }
+  }
+}
+
 }  // namespace

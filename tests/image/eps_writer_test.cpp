@@ -74,6 +74,9 @@ TEST(EpsData, EachLayoutHasItsPlanesImageDataLineAndExactByteCount) {
     EXPECT_EQ(LineStarting(text, "%%DocumentProcessColors:"), std::string("%%DocumentProcessColors: ") + c.colours);
     const Bytes data = DataSection(file);
     EXPECT_EQ(DeclaredBinaryCount(file), static_cast<int64_t>(data.size())) << c.imageData;
+    // Binary data announce the file's exact length before the first write.
+    EXPECT_EQ(job.files.Preallocated(job.context.outputPath), c.binaryBytes ? static_cast<int64_t>(file.size()) : -1)
+        << c.imageData;
     if (c.binaryBytes) {
       EXPECT_EQ(static_cast<int64_t>(data.size()), c.binaryBytes);
       EXPECT_NE(LineStarting(text, "%%BeginBinary:").find(": " + std::to_string(c.binaryBytes)), std::string::npos);

@@ -9,6 +9,7 @@ struct MemoryEpsFiles::Store {
   bool open = true;
   bool scratch = false;
   bool released = false;
+  int64_t preallocated = -1;  // the last length announced, -1 when none was
 };
 
 namespace {
@@ -51,6 +52,7 @@ class MemoryEpsFile : public EpsOutputFile {
     return 1;
   }
   int64_t Size() override { return store_->open ? static_cast<int64_t>(store_->bytes.size()) : -1; }
+  void Preallocate(int64_t bytes) override { store_->preallocated = bytes; }
   int Close() override {
     if (!store_->open) return 0;
     store_->open = false;
@@ -118,6 +120,11 @@ void MemoryEpsFiles::AddExisting(const std::string& path) { existing_.push_back(
 const std::vector<uint8_t>* MemoryEpsFiles::Output(const std::string& path) const {
   auto it = outputs_.find(Folded(path));
   return it == outputs_.end() ? nullptr : &it->second->bytes;
+}
+
+int64_t MemoryEpsFiles::Preallocated(const std::string& path) const {
+  auto it = outputs_.find(Folded(path));
+  return it == outputs_.end() ? -1 : it->second->preallocated;
 }
 
 int MemoryEpsFiles::OpenFiles() const {

@@ -29,6 +29,8 @@ class MemoryEpsFiles : public EpsFileServices {
 
   // The bytes of an output, or null.
   const std::vector<uint8_t>* Output(const std::string& path) const;
+  // The length last announced for an output's room, or -1.
+  int64_t Preallocated(const std::string& path) const;
   // The outputs in creation order.
   const std::vector<std::string>& OutputOrder() const { return order_; }
   int OpenFiles() const;        // files created and not closed
