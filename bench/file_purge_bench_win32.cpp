@@ -1,6 +1,6 @@
 // Purges a folder of 10,000 aged files with PurgeFolderFiles (age rule) and deletes a
 // copy of the same folder with a bare FindFirstFileA/FindNextFileA/DeleteFileA loop,
-// alternately, and prints the best time of each and their ratio. Run by hand:
+// taking turns at going first, and prints the best time of each and their ratio. Run by hand:
 // file_purge_bench [folder] (default: folders in TEMP, filled anew for every round).
 #include <windows.h>
 
@@ -78,12 +78,21 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kRounds; ++round) {
     FillFolder(ours);
     FillFolder(bare);
-    double start = Now();
-    const int disposed = Purge(ours);
-    best[0] = std::min(best[0], Now() - start);
-    start = Now();
-    BareDelete(bare);
-    best[1] = std::min(best[1], Now() - start);
+    Sleep(3000);  // the disk writes out the new files before either side is timed
+    // The side that goes first meets more of that writing still going on: they take
+    // turns at going first.
+    int disposed = kFiles;
+    for (int side = 0; side < 2; ++side) {
+      const bool purge = (side + round) % 2 == 0;
+      const double start = Now();
+      if (purge) {
+        disposed = Purge(ours);
+      } else {
+        BareDelete(bare);
+      }
+      double& slot = best[purge ? 0 : 1];
+      slot = std::min(slot, Now() - start);
+    }
     if (disposed != kFiles) std::printf("round %d: %d files purged of %d\n", round, disposed, kFiles);
   }
   std::printf("PurgeFolderFiles  %8.3f s for %d files\n", best[0], kFiles);
