@@ -5,8 +5,6 @@
 // and the plate split (goal: 500 MB/s of input each), EncodeAscii85 (300 MB/s), with
 // memcpy as the reference. Run by hand: eps_bench [folder] [repeats], from an optimised
 // build without the sanitizers (-DPLATEWELL_SANITIZE=OFF).
-#include <fcntl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "image/eps_encoding.h"
 #include "image/eps_files.h"
 #include "image/eps_writer.h"
+#include "stream_room.h"
 
 namespace {
 
@@ -53,13 +52,7 @@ class StreamFile : public EpsOutputFile {
   int Write(const void* data, int32_t n) override { return std::fwrite(data, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n); }
   int32_t Read(void* data, int32_t n) override { return static_cast<int32_t>(std::fread(data, 1, static_cast<size_t>(n), f_)); }
   int Seek(int64_t position) override { return std::fseek(f_, static_cast<long>(position), SEEK_SET) == 0; }
-  // Room set aside as the product's file layer asks its file system for it (the
-  // allocation size): the blocks are reserved, the file's size stays what is written.
-  void Preallocate(int64_t bytes) override {
-#if defined(__linux__)
-    if (bytes > 0) fallocate(fileno(f_), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
-#endif
-  }
+  void Preallocate(int64_t bytes) override { ReserveStreamRoom(f_, bytes); }
   int64_t Size() override {
     const long here = std::ftell(f_);
     std::fseek(f_, 0, SEEK_END);
