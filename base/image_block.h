@@ -13,5 +13,8 @@ void* LockImageBlock(void* block);
 void UnlockImageBlock(void* block);
 // Bytes the block holds (at least what was asked).
 size_t GetImageBlockSize(void* block);
-// Takes the block off the counters and frees it; nullptr is ignored.
+// Takes the block off the counters and frees it; nullptr is ignored. A large block may
+// be kept for the next block of its size instead (image_block_spares.h).
 void FreeImageBlock(void* block);
+// Frees the blocks kept for reuse; the number freed.
+int FreeSpareImageBlocks();

@@ -131,6 +131,9 @@ double TimeWrite(const std::string& folder) {
   for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i % 253);
   FileMaker maker;
   BenchClock clock;
+  // The product writes each output to a new file (a temporary name); emptying the last
+  // run's 18 MB first would time the freeing of their cached pages as well.
+  for (const char* end : {".IIM", "_M.IIM", "_Y.IIM"}) std::remove((folder + "/written" + end).c_str());
   const auto start = std::chrono::steady_clock::now();
   FileSink main(output);
   IimWriterState w{};
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
     read = std::min(read, TimeRead(input));
     write = std::min(write, TimeWrite(folder));
   }
-  std::printf("read  %s: %.3f s\n", input.c_str(), read);
-  std::printf("write %s/written*.IIM (three files, JPEG coding left out): %.3f s\n", folder.c_str(), write);
+  std::printf("read  %s: %.4f s\n", input.c_str(), read);
+  std::printf("write %s/written*.IIM (three files, JPEG coding left out): %.4f s\n", folder.c_str(), write);
   return 0;
 }

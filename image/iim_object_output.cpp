@@ -17,6 +17,7 @@ namespace {
 // Bytes gathered before they go to the sink, and the size from which object data go
 // out directly.
 constexpr size_t kBlockBytes = 1 << 20;
+constexpr size_t kMaxHeadBytes = 9;  // an 8:10 header with a 4-byte extended length
 constexpr int kLastCounter = 997;
 constexpr const char* kCompanionExtension = ".IIM";
 constexpr int64_t kUnitsPerMinute = static_cast<int64_t>(kFileTimeUnitsPerMinute);
@@ -48,6 +49,26 @@ class BlockWriter {
     }
     Flush();
     if (ok_ && !sink_->Write(data, static_cast<int32_t>(n))) ok_ = false;
+  }
+  // `count` records of `recordSize` bytes from `data`, each behind the same 8:10
+  // header `head` (`headBytes`, at most kMaxHeadBytes), copied straight into the
+  // block; a record that would not fit sends the block first.
+  void Records(const uint8_t* head, size_t headBytes, const uint8_t* data, size_t recordSize, int64_t count) {
+    const size_t step = headBytes + recordSize;
+    const size_t all = buffer_.length + static_cast<size_t>(count) * step;
+    if (!ok_ || headBytes > kMaxHeadBytes || !ReserveGrowBuffer(&buffer_, all < kBlockBytes ? all : kBlockBytes)) {
+      ok_ = false;
+      return;
+    }
+    uint8_t header[kMaxHeadBytes];
+    std::memcpy(header, head, headBytes);
+    for (int64_t i = 0; i < count && ok_; ++i, data += recordSize) {
+      if (buffer_.length + step > buffer_.capacity) Flush();
+      uint8_t* at = buffer_.data + buffer_.length;
+      std::memcpy(at, header, headBytes);
+      std::memcpy(at + headBytes, data, recordSize);
+      buffer_.length += step;
+    }
   }
   void Flush() {
     if (ok_ && buffer_.length > 0 && !sink_->Write(buffer_.data, static_cast<int32_t>(buffer_.length))) ok_ = false;
@@ -88,7 +109,21 @@ int WriteIimObject(ByteSink* sink, const IimObject& o) {
   w.Built(BuildIimEnvelope(o.carrier, w.buffer(), o.width, o.height, o.imageType, o.planeNumber, o.sequenceNumber,
                            o.clock));
   w.Built(BuildIimPreObjectRecord(o.carrier, w.buffer(), o.recordSize, o.length));
-  for (int64_t at = 0; at < o.length && w.ok(); at += o.recordSize) {
+  int64_t at = 0;
+  if (o.recordSize < static_cast<int64_t>(kBlockBytes)) {
+    // Small records (format 10's 256 bytes) all have one header but the last: it is
+    // built once, and each whole record goes into the block with two copies.
+    GrowBuffer head;
+    InitGrowBuffer(&head);
+    const int64_t headBytes = BuildIimObjectHeader(o.carrier, &head, o.recordSize);
+    const int64_t whole = o.length / o.recordSize;
+    if (headBytes > 0) {
+      w.Records(head.data, static_cast<size_t>(headBytes), o.data, static_cast<size_t>(o.recordSize), whole);
+      at = whole * o.recordSize;
+    }
+    FreeGrowBuffer(&head);
+  }
+  for (; at < o.length && w.ok(); at += o.recordSize) {
     const int64_t n = o.length - at < o.recordSize ? o.length - at : o.recordSize;
     w.Built(BuildIimObjectHeader(o.carrier, w.buffer(), n));
     w.Data(o.data + at, n);

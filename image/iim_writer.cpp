@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "base/grow_buffer.h"
 #include "base/image_block.h"
-#include "base/memory.h"
 #include "byte_sink.h"
 #include "iim_object_output.h"
 #include "iim_records.h"
 #include "image_output.h"
+#include "pixel_triples.h"
 
 namespace {
 
@@ -68,22 +69,18 @@ bool CreateCompanions(IimWriterState* w) {
   return true;
 }
 
-// One object of `channels` from a plane; the JPEG carries the carrier's resources.
+// One object of `channels` from a plane; the JPEG carries the carrier's resources. The
+// JPEG is coded into `jpeg`, which the objects of one file share.
 bool WriteObject(ByteSink* sink, const IimWriterState* w, const uint8_t* plane, int32_t channels,
-                 const MetadataCarrier* jpegCarrier, IimObject object) {
-  uint8_t* buffer = nullptr;
+                 const MetadataCarrier* jpegCarrier, IimObject object, GrowBuffer* jpeg) {
   int64_t front = 0;
-  const int64_t length = EncodeJpegToMemory(&buffer, &front, plane, w->width, w->height, channels, w->resolution,
-                                            w->quality, jpegCarrier);
-  bool written = false;
-  if (length > 0 && buffer) {
-    object.data = buffer + front;
-    object.length = length;
-    if (object.recordSize == 0) object.recordSize = length;
-    written = WriteIimObject(sink, object) == 1;
-  }
-  MemFree(buffer);
-  return written;
+  const int64_t length = EncodeJpegToGrowBuffer(jpeg, &front, plane, w->width, w->height, channels, w->resolution,
+                                                w->quality, jpegCarrier);
+  if (length <= 0 || !jpeg->data) return false;
+  object.data = jpeg->data + front;
+  object.length = length;
+  if (object.recordSize == 0) object.recordSize = length;
+  return WriteIimObject(sink, object) == 1;
 }
 
 IimObject ObjectOf(const IimWriterState* w, int imageType, int planeNumber, int32_t sequence, const IimClock& clock) {
@@ -92,30 +89,29 @@ IimObject ObjectOf(const IimWriterState* w, int imageType, int planeNumber, int3
   return IimObject{w->carrier, w->width, w->height, imageType, planeNumber, sequence, clock, nullptr, 0, recordSize};
 }
 
-bool WriteSingleObject(const IimWriterState* w, int32_t sequence, const IimClock& clock) {
+bool WriteSingleObject(const IimWriterState* w, int32_t sequence, const IimClock& clock, GrowBuffer* jpeg) {
   const int type = w->channels == 3 ? kIimRgb : kIimGrey;
-  return WriteObject(w->output, w, w->planes[0], w->channels, w->carrier, ObjectOf(w, type, 0, sequence, clock));
+  return WriteObject(w->output, w, w->planes[0], w->channels, w->carrier, ObjectOf(w, type, 0, sequence, clock), jpeg);
 }
 
 // Red to the output, green and blue to the companions; the plane JPEGs carry no
 // resources of their own.
-bool WritePlaneObjects(const IimWriterState* w, int32_t sequence, const IimClock& clock) {
+bool WritePlaneObjects(const IimWriterState* w, int32_t sequence, const IimClock& clock, GrowBuffer* jpeg) {
   ByteSink* const sinks[3] = {w->output, w->companions[0], w->companions[1]};
   for (int i = 0; i < 3; ++i) {
-    if (!sinks[i] || !WriteObject(sinks[i], w, w->planes[i], 1, nullptr, ObjectOf(w, kIimRgb, i + 1, sequence, clock)))
+    if (!sinks[i] ||
+        !WriteObject(sinks[i], w, w->planes[i], 1, nullptr, ObjectOf(w, kIimRgb, i + 1, sequence, clock), jpeg))
       return false;
   }
   return true;
 }
 
+// The rows (blue, green, red pixels) follow one another, and so do the plane rows: one
+// split of all their pixels.
 void SplitRows(IimWriterState* w, const uint8_t* rows, int32_t count) {
-  const size_t width = static_cast<size_t>(w->width);
-  for (int32_t y = 0; y < count; ++y) {
-    const uint8_t* p = rows + static_cast<size_t>(y) * width * 3;
-    const size_t at = static_cast<size_t>(w->rowsAdded + y) * width;
-    uint8_t *red = w->planes[0] + at, *green = w->planes[1] + at, *blue = w->planes[2] + at;
-    for (size_t x = 0; x < width; ++x, p += 3) blue[x] = p[0], green[x] = p[1], red[x] = p[2];
-  }
+  const size_t at = static_cast<size_t>(w->rowsAdded) * static_cast<size_t>(w->width);
+  const int64_t pixels = static_cast<int64_t>(w->width) * count;
+  SplitPixelTriples(rows, pixels, w->planes[2] + at, w->planes[1] + at, w->planes[0] + at);
 }
 
 }  // namespace
@@ -157,7 +153,10 @@ int IimWriteJpegObjects(IimWriterState* w) {
     int64_t seconds = 0;
     const IimClock now = ReadIimClock(*clock, &seconds);
     const int32_t sequence = TakeIimSequenceNumber(seconds);
-    written = ThreePlanes(w) ? WritePlaneObjects(w, sequence, now) : WriteSingleObject(w, sequence, now);
+    GrowBuffer jpeg;
+    InitGrowBuffer(&jpeg);
+    written = ThreePlanes(w) ? WritePlaneObjects(w, sequence, now, &jpeg) : WriteSingleObject(w, sequence, now, &jpeg);
+    FreeGrowBuffer(&jpeg);
   }
   if (!CloseCompanions(w)) written = false;
   FreePlanes(w);

@@ -173,28 +173,27 @@ int32_t SupplyNextRow(void* context, uint8_t* destination, int32_t, int32_t byte
   return bytes;
 }
 
-int64_t EncodeJpegToMemory(uint8_t** buffer, int64_t* frontRoom, const uint8_t* rows, int32_t width, int32_t height,
-                           int32_t channels, double resolution, int quality, const MetadataCarrier* carrier) {
-  *buffer = nullptr;
+int64_t EncodeJpegToGrowBuffer(GrowBuffer* out, int64_t* frontRoom, const uint8_t* rows, int32_t width, int32_t height,
+                               int32_t channels, double resolution, int quality, const MetadataCarrier* carrier) {
+  if (!out) return 0;
+  out->length = 0;
   const EncoderServices& e = GetEncoderServices();
   if (!rows || width < 1 || height < 1 || channels < 1) return 0;
   const int64_t resources = carrier && e.photoshopResourceLength ? e.photoshopResourceLength(carrier) : 0;
   if (resources < 0 || resources > kMaxBuffer / 2) return 0;
   const int64_t room = resources + 1000;
   if (frontRoom) *frontRoom = room;
-  GrowBuffer out;
-  InitGrowBuffer(&out);
   const int64_t start = (channels / 2 > 1 ? channels / 2 : 1) * (static_cast<int64_t>(width) + 4) * height + room;
-  if (!ReserveGrowBuffer(&out, static_cast<size_t>(start < kMaxBuffer ? start : kMaxBuffer)) ||
-      !WriteGrowBuffer(&out, static_cast<size_t>(room) - 1, "", 1)) {
-    FreeGrowBuffer(&out);
+  if (!ReserveGrowBuffer(out, static_cast<size_t>(start < kMaxBuffer ? start : kMaxBuffer)) ||
+      !WriteGrowBuffer(out, static_cast<size_t>(room) - 1, "", 1)) {
+    out->length = 0;
     return 0;
   }
-  std::memset(out.data, 0, static_cast<size_t>(room));
+  std::memset(out->data, 0, static_cast<size_t>(room));
   const int32_t dpi = TruncatedDpi(resolution);
   int64_t compressed = 0;
   if (channels <= 4) {
-    compressed = e.encodeJpegRows ? e.encodeJpegRows(&out, rows, width, height, channels, dpi, quality) : 0;
+    compressed = e.encodeJpegRows ? e.encodeJpegRows(out, rows, width, height, channels, dpi, quality) : 0;
   } else {
     LibSetSaveQuality(quality);
     DibHeader header{};
@@ -202,15 +201,28 @@ int64_t EncodeJpegToMemory(uint8_t** buffer, int64_t* frontRoom, const uint8_t* 
     header.bitCount = static_cast<uint16_t>(8 * channels);
     header.xPelsPerMeter = header.yPelsPerMeter = dpi;
     RowSupply supply{rows, width * channels, height, 0};
-    compressed = LibCompressJpegRows(&out, &header, 13, SupplyNextRow, &supply);
+    compressed = LibCompressJpegRows(out, &header, 13, SupplyNextRow, &supply);
   }
   int64_t used = 0;
-  if (compressed > 0 && carrier && e.buildPhotoshopApp13) used = e.buildPhotoshopApp13(carrier, out.data, room, compressed);
+  if (compressed > 0 && carrier && e.buildPhotoshopApp13) used = e.buildPhotoshopApp13(carrier, out->data, room, compressed);
   if (compressed <= 0 || used < 0 || used > room) {
-    FreeGrowBuffer(&out);
+    out->length = 0;
     return 0;
   }
   if (frontRoom) *frontRoom = room - used;
-  *buffer = ReleaseGrowBuffer(&out);
   return compressed + used;
+}
+
+int64_t EncodeJpegToMemory(uint8_t** buffer, int64_t* frontRoom, const uint8_t* rows, int32_t width, int32_t height,
+                           int32_t channels, double resolution, int quality, const MetadataCarrier* carrier) {
+  *buffer = nullptr;
+  GrowBuffer out;
+  InitGrowBuffer(&out);
+  const int64_t bytes = EncodeJpegToGrowBuffer(&out, frontRoom, rows, width, height, channels, resolution, quality, carrier);
+  if (bytes <= 0) {
+    FreeGrowBuffer(&out);
+    return 0;
+  }
+  *buffer = ReleaseGrowBuffer(&out);
+  return bytes;
 }

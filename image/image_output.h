@@ -30,6 +30,11 @@ int WritePict(ImageRecord* image, FileRecord* file);
 // rows; the stream begins at offset *frontRoom of the buffer (MemAlloc, the caller's).
 int64_t EncodeJpegToMemory(uint8_t** buffer, int64_t* frontRoom, const uint8_t* rows, int32_t width, int32_t height,
                            int32_t channels, double resolution, int quality, const MetadataCarrier* carrier);
+// The same into `out`, which is emptied first and keeps its block, so that a writer
+// coding several planes in a row has its memory once: the stream begins at offset
+// *frontRoom of out->data. 0 (out empty) on failure; the caller frees `out`.
+int64_t EncodeJpegToGrowBuffer(GrowBuffer* out, int64_t* frontRoom, const uint8_t* rows, int32_t width, int32_t height,
+                               int32_t channels, double resolution, int quality, const MetadataCarrier* carrier);
 
 // The row source of the library's JPEG compression: row n of tight rows, then n + 1.
 struct RowSupply {

@@ -5,6 +5,7 @@
 
 #include "base/image_block.h"
 #include "base/memory.h"
+#include "pixel_triples.h"
 #include "platform/image_library/image_library.h"
 
 namespace {
@@ -66,53 +67,6 @@ bool MakePlanes(int32_t width, int32_t height, int32_t components, Planes* p) {
   return true;
 }
 
-bool LittleEndian() {
-  const uint16_t one = 1;
-  uint8_t first = 0;
-  std::memcpy(&first, &one, 1);
-  return first == 1;
-}
-
-// The bytes of a 24-byte group of eight 3-byte pixels that word `word` (0 to 2) holds
-// at pixel position `place` (0 to 2), as a mask over the word.
-constexpr uint64_t GroupMask(int word, int place) {
-  uint64_t mask = 0;
-  for (int b = 0; b < 8; ++b)
-    if ((word * 8 + b) % 3 == place) mask |= uint64_t{0xFF} << (8 * b);
-  return mask;
-}
-
-// Writes each of `n` 3-byte pixels of `s` to `d` with its first and third byte
-// exchanged (R, G, B into B, G, R); `d` may be `s`. Eight pixels at a time as three
-// 64-bit words on little-endian machines: each output byte is the input byte two
-// places on, the same, or two places back.
-void ExchangeFirstAndThird(uint8_t* d, const uint8_t* s, int32_t n) {
-  int32_t x = 0;
-  if (LittleEndian()) {
-    for (; x + 8 <= n; x += 8) {
-      uint64_t a = 0, b = 0, c = 0;
-      std::memcpy(&a, s + 3 * x, 8);
-      std::memcpy(&b, s + 3 * x + 8, 8);
-      std::memcpy(&c, s + 3 * x + 16, 8);
-      const uint64_t outA = (a & GroupMask(0, 1)) | (((a >> 16) | (b << 48)) & GroupMask(0, 0)) |
-                            ((a << 16) & GroupMask(0, 2));
-      const uint64_t outB = (b & GroupMask(1, 1)) | (((b >> 16) | (c << 48)) & GroupMask(1, 0)) |
-                            (((b << 16) | (a >> 48)) & GroupMask(1, 2));
-      const uint64_t outC = (c & GroupMask(2, 1)) | ((c >> 16) & GroupMask(2, 0)) |
-                            (((c << 16) | (b >> 48)) & GroupMask(2, 2));
-      std::memcpy(d + 3 * x, &outA, 8);
-      std::memcpy(d + 3 * x + 8, &outB, 8);
-      std::memcpy(d + 3 * x + 16, &outC, 8);
-    }
-  }
-  for (; x < n; ++x) {
-    const uint8_t first = s[3 * x], second = s[3 * x + 1], third = s[3 * x + 2];
-    d[3 * x] = third;
-    d[3 * x + 1] = second;
-    d[3 * x + 2] = first;
-  }
-}
-
 // One row of tight interleaved pixels (component c of pixel x at byte x * components
 // + c) into the plane rows; for 1 and 3 components `row` may be the main plane's row.
 void FillTightRow(const uint8_t* row, int32_t width, int32_t components, uint8_t* main, uint8_t* k) {
@@ -121,7 +75,7 @@ void FillTightRow(const uint8_t* row, int32_t width, int32_t components, uint8_t
     return;
   }
   if (components == 3) {
-    ExchangeFirstAndThird(main, row, width);
+    ReversePixelTriples(main, row, width);
     return;
   }
   for (int32_t x = 0; x < width; ++x) {
@@ -262,8 +216,9 @@ bool Take(PieceCursor* c, uint8_t* out, int64_t n) {
 }
 
 // Fills the planes from tight interleaved rows of the stream, the first at `start`:
-// each row goes straight into its main plane row and is put in order there, or for
-// four components through a row of scratch. false when the stream ends early.
+// each row goes straight into its main plane row and is put in order there while it is
+// still in the cache, or for four components through a row of scratch. false when the
+// stream ends early.
 bool FillFromPieces(BytePieces* pieces, int64_t start, const Layout& l, const Area& a, int32_t components,
                     const Planes& p) {
   const int32_t width = static_cast<int32_t>(a.width), height = static_cast<int32_t>(a.rows);

@@ -345,6 +345,68 @@ TEST_F(NewsphotoWriter, MissingRowsAnEmptyJpegOrAFailedWriteFail) {
   EXPECT_EQ(WriteAll(&planes), 0);
 }
 
+// An object of several MiB goes out in many blocks of the writer: every record whole,
+// the data unchanged, and a sink that fills up on the way fails the write.
+TEST_F(NewsphotoWriter, ALargeObjectKeepsItsRecordsWholeAcrossTheWritersBlocks) {
+  constexpr int64_t kLength = 3000000;
+  UseStubJpeg(kLength);
+  IimWriterState w = Writer(40, 30, 1, 10);
+  ASSERT_EQ(WriteAll(&w), 1);
+  const auto d = Datasets(SinkBytes(*output_));
+  std::vector<size_t> records(kLength / 256, 256);
+  records.push_back(kLength % 256);
+  EXPECT_EQ(SubfileSizes(d), records);
+  Bytes joined;
+  for (const Found& f : d)
+    if (f.record == 8 && f.number == 10) joined.insert(joined.end(), f.value.begin(), f.value.end());
+  ASSERT_EQ(joined.size(), static_cast<size_t>(kLength));
+  for (size_t i = 0; i < joined.size(); ++i)
+    ASSERT_EQ(joined[i], static_cast<uint8_t>(i < 2 ? (i ? 0xD8 : 0xFF) : i % 251)) << i;
+
+  MemoryByteSink full(2000000);
+  IimWriterState cut = Writer(40, 30, 1, 10);
+  cut.output = &full;
+  EXPECT_EQ(WriteAll(&cut), 0);
+}
+
+// The planes the encoder is given for format 10 RGB: red, green and blue of the blue,
+// green, red rows, at widths around the split's 16-pixel step and odd heights.
+std::vector<Bytes> g_coded;
+int64_t CapturePlane(GrowBuffer* out, const uint8_t* rows, int32_t width, int32_t height, int32_t channels, int32_t,
+                     int) {
+  g_coded.emplace_back(rows, rows + static_cast<size_t>(width) * height * channels);
+  const uint8_t stream[4] = {0xFF, 0xD8, 0xFF, 0xD9};
+  return AppendGrowBuffer(out, stream, 4) ? 4 : 0;
+}
+
+TEST_F(NewsphotoWriter, FormatTenRgbCodesEachColourAsItsOwnPlane) {
+  EncoderServices e{};
+  e.encodeJpegRows = CapturePlane;
+  SetEncoderServices(&e);
+  for (int32_t width : {1, 15, 16, 17, 37}) {
+    for (int32_t height : {1, 9}) {
+      g_coded.clear();
+      maker_.files.clear();
+      output_ = std::make_unique<MemoryByteSink>();
+      IimWriterState w = Writer(width, height, 3, 10);
+      ASSERT_EQ(IimAllocPlanes(&w), 1);
+      Bytes rows(static_cast<size_t>(width) * height * 3);
+      for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 5 + i / 3);
+      for (int32_t y = 0; y < height; y += 4)
+        ASSERT_EQ(IimAddRows(&w, rows.data() + static_cast<size_t>(y) * width * 3, height - y < 4 ? height - y : 4), 1);
+      ASSERT_EQ(IimWriteJpegObjects(&w), 1);
+      ASSERT_EQ(g_coded.size(), 3u);
+      for (int plane = 0; plane < 3; ++plane) {
+        ASSERT_EQ(g_coded[plane].size(), static_cast<size_t>(width) * height);
+        for (size_t x = 0; x < g_coded[plane].size(); ++x)
+          ASSERT_EQ(g_coded[plane][x], rows[3 * x + 2 - plane]) << width << " x " << height << ", plane " << plane;
+      }
+    }
+  }
+  g_coded.clear();
+  g_coded.shrink_to_fit();
+}
+
 TEST_F(NewsphotoWriter, RowsPastTheHeightAreDropped) {
   UseStubJpeg(600);
   IimWriterState w = Writer(10, 5, 3, 10);
