@@ -6,23 +6,37 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 folder=${1:-/tmp/platewell-newsphoto-bench}
 mkdir -p "$folder"
-"${NEWSPHOTO_BENCH:-$ROOT/build/native/bin/newsphoto_bench}" "$folder" 3
-# Best of three runs of a command, in seconds; with NEW_FILE set, that file is removed
-# before each run, so every write makes a new file as the newsphoto writer's do.
+ours=$("${NEWSPHOTO_BENCH:-$ROOT/build/native/bin/newsphoto_bench}" "$folder" 10)
+echo "$ours"
+# Best of ten runs of a command, in seconds to the microsecond (process start included);
+# with NEW_FILE set, that file is removed before each run, so every write makes a new
+# file as the newsphoto writer's do.
 best() {
-  local best=999 t
-  TIMEFORMAT=%R
-  for _ in 1 2 3; do
-    [ -n "${NEW_FILE:-}" ] && rm -f "$NEW_FILE"
-    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 )
-    best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
-  done
-  echo "$best"
+  python3 - "$@" <<'TIMER'
+import os, subprocess, sys, time
+best = 1e9
+for _ in range(10):
+    if os.environ.get("NEW_FILE"):
+        try:
+            os.remove(os.environ["NEW_FILE"])
+        except FileNotFoundError:
+            pass
+    start = time.perf_counter()
+    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    best = min(best, time.perf_counter() - start)
+print(f"{best:.4f}")
+TIMER
 }
 cat "$folder"/written*.IIM >"$folder/written_bytes.bin"
-echo "the same bytes by the system's tools, best of 3:"
-echo "  cat read:  $(best cat "$folder/raw_rgb.IIM") s"
-echo "  dd read:   $(best dd if="$folder/raw_rgb.IIM" of=/dev/null bs=1M) s"
-echo "  dd write:  $(NEW_FILE="$folder/copy.bin" best dd if="$folder/written_bytes.bin" of="$folder/copy.bin" bs=1M) s" \
-  "($(wc -c <"$folder/written_bytes.bin") bytes, as the three written files)"
+cat_read=$(best cat "$folder/raw_rgb.IIM")
+dd_read=$(best dd if="$folder/raw_rgb.IIM" of=/dev/null bs=1M)
+dd_write=$(NEW_FILE="$folder/copy.bin" best dd if="$folder/written_bytes.bin" of="$folder/copy.bin" bs=1M)
+echo "the same bytes by the system's tools, best of 10:"
+echo "  cat read:  $cat_read s"
+echo "  dd read:   $dd_read s"
+echo "  dd write:  $dd_write s ($(wc -c <"$folder/written_bytes.bin") bytes, as the three written files)"
 rm -f "$folder/written_bytes.bin" "$folder/copy.bin"
+read_s=$(echo "$ours" | awk '/^read/ { print $(NF-1) }')
+write_s=$(echo "$ours" | awk '/^write/ { print $(NF-1) }')
+awk -v r="$read_s" -v c="$cat_read" -v d="$dd_read" -v w="$write_s" -v dw="$dd_write" 'BEGIN {
+  printf "ratios (goal: at most 1.2): read %.2f x cat, %.2f x dd; write %.2f x dd\n", r / c, r / d, w / dw }'
