@@ -34,7 +34,7 @@ void* TakeSpareImageBlock(size_t bytes, size_t* blockBytes) {
 }
 
 void* KeepSpareImageBlock(void* block, size_t bytes) {
-  if (!block || bytes < kSpareImageBlockMinBytes) return block;
+  if (!block || bytes < kSpareImageBlockMinBytes || bytes > kSpareImageBlockMaxBytes) return block;
   std::lock_guard<std::mutex> hold(g_spareLock);
   void* displaced = g_spares[kSpareImageBlocks - 1].block;
   for (int j = kSpareImageBlocks - 1; j > 0; --j) g_spares[j] = g_spares[j - 1];

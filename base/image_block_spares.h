@@ -1,13 +1,17 @@
 // Large image blocks given back, kept for the next block of their size. The server
 // converts file after file, often of one size, and a block had anew is fresh memory
 // each time: a page fault and a cleared page every 4 KiB, some 4,400 of them for the
-// 18 MB plane of a 3000 x 2000 RGB picture. A few blocks of 1 MiB or more are kept, the
-// newest given back first; a kept block holds no image, so it is off the global-block
-// counters until it is handed out again. Both builds' image blocks go through these.
+// 18 MB plane of a 3000 x 2000 RGB picture. A few blocks from 1 MiB to 64 MiB are kept,
+// the newest given back first; a kept block holds no image, so it is off the
+// global-block counters until it is handed out again. Both builds' image blocks go
+// through these.
 #pragma once
 #include <cstddef>
 
 constexpr size_t kSpareImageBlockMinBytes = size_t{1} << 20;
+// A larger block goes back to the system at once: one very large picture must not
+// leave a server holding its memory for good.
+constexpr size_t kSpareImageBlockMaxBytes = size_t{64} << 20;
 constexpr int kSpareImageBlocks = 4;
 // A kept block serves a request up to this many bytes smaller (the heap rounds sizes).
 constexpr size_t kSpareImageBlockSlack = 64;

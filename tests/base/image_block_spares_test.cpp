@@ -40,8 +40,9 @@ TEST_F(SpareImageBlockTable, KeepsLargeBlocksAndServesRequestsUpToTheSlackSmalle
   EXPECT_EQ(CountSpareImageBlocks(), 0);
 }
 
-TEST_F(SpareImageBlockTable, SmallBlocksComeStraightBack) {
+TEST_F(SpareImageBlockTable, SmallAndVeryLargeBlocksComeStraightBack) {
   EXPECT_EQ(KeepSpareImageBlock(Fake(0), kSpareImageBlockMinBytes - 1), Fake(0));
+  EXPECT_EQ(KeepSpareImageBlock(Fake(0), kSpareImageBlockMaxBytes + 1), Fake(0));
   EXPECT_EQ(TakeSpareImageBlock(kSpareImageBlockMinBytes - 1, nullptr), nullptr);
   EXPECT_EQ(CountSpareImageBlocks(), 0);
 }
