@@ -1,6 +1,6 @@
 // How image loading opens and closes the input file set of a load: through the input
-// file set layer in the product (shared mappings, open retries); natively a large file
-// is mapped and a small one read into memory. Tests and fuzzing install their own opener.
+// file set layer in the product (shared mappings, open retries); natively the file is
+// read into memory. Tests and fuzzing install their own opener.
 #pragma once
 #include "base/input_file_set.h"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a core source file includes a Windows SDK or POSIX header. Core files are
-# every .h/.cpp outside *_win32.* files, *_posix.* files (native-only tools) and the
-# setup/, profile_editor/, resources/ and platform/ folders.
+# every .h/.cpp outside *_win32.* files, the benchmarks' own *_posix.* files (tools run
+# by hand in the native build, never part of a layer) and the setup/, profile_editor/,
+# resources/ and platform/ folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 header='(windows|win[a-z0-9_]*|commctrl|commdlg|shlobj|shellapi|lm[a-z0-9_]*|io|direct|process|tchar|unistd|fcntl|dirent|pthread|dlfcn|sys/[a-z0-9_/]+)\.h'
@@ -15,7 +16,7 @@ while IFS= read -r file; do
   fi
 done < <(find . -path ./build -prune -o -path ./.git -prune -o \
            \( -path ./setup -o -path ./profile_editor -o -path ./resources -o -path ./platform \) -prune -o \
-           -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*_win32.*' ! -name '*_posix.*' -print | sort)
+           -type f \( -name '*.h' -o -name '*.cpp' \) ! -name '*_win32.*' ! -path './bench/*_posix.*' -print | sort)
 rm -f /tmp/core-include.$$
 [ $status = 0 ] && echo "core-include check: no platform header in core files"
 exit $status
