@@ -52,11 +52,13 @@ class BlockWriter {
   }
   // `count` records of `recordSize` bytes from `data`, each behind the same 8:10
   // header `head` (`headBytes`, at most kMaxHeadBytes), copied straight into the
-  // block; a record that would not fit sends the block first.
+  // block; a record that would not fit sends the block first. The block holds at least
+  // one header and record, which together may pass kBlockBytes.
   void Records(const uint8_t* head, size_t headBytes, const uint8_t* data, size_t recordSize, int64_t count) {
     const size_t step = headBytes + recordSize;
     const size_t all = buffer_.length + static_cast<size_t>(count) * step;
-    if (!ok_ || headBytes > kMaxHeadBytes || !ReserveGrowBuffer(&buffer_, all < kBlockBytes ? all : kBlockBytes)) {
+    const size_t room = all < kBlockBytes ? all : (step > kBlockBytes ? step : kBlockBytes);
+    if (!ok_ || headBytes > kMaxHeadBytes || !ReserveGrowBuffer(&buffer_, room)) {
       ok_ = false;
       return;
     }

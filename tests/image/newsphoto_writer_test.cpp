@@ -280,6 +280,19 @@ TEST_F(NewsphotoWriter, FormatElevenAnnouncesLargeObjectsInFull) {
   EXPECT_EQ(SubfileSizes(d), std::vector<size_t>{20000000});
 }
 
+// A format-11 object just under the writer's 1 MiB block takes a 9-byte header, so
+// header and object together pass the block: both still go out whole.
+TEST_F(NewsphotoWriter, FormatElevenObjectsAroundTheBlockSizeGoOutWhole) {
+  for (const int64_t length : {int64_t{1048570}, int64_t{1048575}, int64_t{1048576}}) {
+    output_ = std::make_unique<MemoryByteSink>();
+    UseStubJpeg(length);
+    IimWriterState w = Writer(50, 40, 1, 11);
+    ASSERT_EQ(WriteAll(&w), 1) << length;
+    EXPECT_EQ(SubfileSizes(Datasets(SinkBytes(*output_))), std::vector<size_t>{static_cast<size_t>(length)})
+        << length;
+  }
+}
+
 // Format 10 RGB: red in the output, green and blue in the companions, each its own file.
 TEST_F(NewsphotoWriter, FormatTenRgbWritesThreeFilesWithTheirOwnEnvelopes) {
   UseStubJpeg(700);
