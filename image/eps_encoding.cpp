@@ -1,4 +1,5 @@
 #include "eps_encoding.h"
+#include "pixel_triples.h"
 
 #include <cstring>
 
@@ -247,11 +248,6 @@ __attribute__((target("ssse3"))) int64_t SplitCmykPlanesBySixteen(const uint8_t*
   }
   return i;
 }
-
-bool HasByteShuffle() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
 #endif
 
 }  // namespace
@@ -259,7 +255,7 @@ bool HasByteShuffle() {
 void SplitCmykPlanes(const uint8_t* pixels, int64_t count, uint8_t* const planes[4], uint8_t flip) {
   int64_t done = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (HasByteShuffle()) done = SplitCmykPlanesBySixteen(pixels, count, planes, flip);
+  if (CpuHasByteShuffles()) done = SplitCmykPlanesBySixteen(pixels, count, planes, flip);
 #endif
   SplitCmykPlanesPlainly(pixels, done, count, planes, flip);
 }

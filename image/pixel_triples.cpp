@@ -103,14 +103,18 @@ __attribute__((target("ssse3"))) int64_t ReverseSteps(uint8_t* d, const uint8_t*
   return x;
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3") != 0;
-  return has;
-}
-
 #endif
 
 }  // namespace
+
+bool CpuHasByteShuffles() {
+#ifdef PIXEL_TRIPLES_SHUFFLES
+  static const bool has = __builtin_cpu_supports("ssse3") != 0;
+  return has;
+#else
+  return false;
+#endif
+}
 
 void SplitPixelTriplesPlain(const uint8_t* pixels, int64_t n, uint8_t* first, uint8_t* second, uint8_t* third) {
   for (int64_t x = 0; x < n; ++x, pixels += 3) first[x] = pixels[0], second[x] = pixels[1], third[x] = pixels[2];
@@ -145,18 +149,12 @@ void ReversePixelTriplesPlain(uint8_t* d, const uint8_t* s, int64_t n) {
   }
 }
 
-bool PixelTriplesUseShuffles() {
-#ifdef PIXEL_TRIPLES_SHUFFLES
-  return HasSsse3();
-#else
-  return false;
-#endif
-}
+bool PixelTriplesUseShuffles() { return CpuHasByteShuffles(); }
 
 void SplitPixelTriples(const uint8_t* pixels, int64_t n, uint8_t* first, uint8_t* second, uint8_t* third) {
   int64_t done = 0;
 #ifdef PIXEL_TRIPLES_SHUFFLES
-  if (HasSsse3()) {
+  if (CpuHasByteShuffles()) {
     uint8_t* const planes[3] = {first, second, third};
     done = SplitSteps(pixels, n, planes);
   }
@@ -167,7 +165,7 @@ void SplitPixelTriples(const uint8_t* pixels, int64_t n, uint8_t* first, uint8_t
 void ReversePixelTriples(uint8_t* out, const uint8_t* pixels, int64_t n) {
   int64_t done = 0;
 #ifdef PIXEL_TRIPLES_SHUFFLES
-  if (HasSsse3()) done = ReverseSteps(out, pixels, n);
+  if (CpuHasByteShuffles()) done = ReverseSteps(out, pixels, n);
 #endif
   ReversePixelTriplesPlain(out + 3 * done, pixels + 3 * done, n - done);
 }

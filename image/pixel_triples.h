@@ -17,3 +17,6 @@ void SplitPixelTriplesPlain(const uint8_t* pixels, int64_t n, uint8_t* first, ui
 void ReversePixelTriplesPlain(uint8_t* out, const uint8_t* pixels, int64_t n);
 // Whether this CPU takes the shuffle path.
 bool PixelTriplesUseShuffles();
+// Whether this CPU has the SSSE3 byte shuffles that the sixteen-pixel paths of image
+// code use (here and in the plate split); read once.
+bool CpuHasByteShuffles();
