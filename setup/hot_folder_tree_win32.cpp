@@ -121,7 +121,9 @@ void CreateMacVolume(HWND owner, const char* volumeName, const char* folder) {
       !AppendQuotedArgument(directory, sizeof directory, "/PATH:", folder)) {
     return;
   }
-  std::strcat(directory, " /PERMISSIONS:11111111101");
+  static const char kPermissions[] = " /PERMISSIONS:11111111101";
+  if (std::strlen(directory) + sizeof kPermissions > sizeof directory) return;
+  std::strcat(directory, kPermissions);
   if (RunVolumeTool(owner, volumeName, volume)) RunVolumeTool(owner, volumeName, directory);
 }
 
