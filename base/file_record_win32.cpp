@@ -227,9 +227,11 @@ int64_t GetFileRecordSize(FileRecord* record) {
     SetFilePointerEx(Handle(record), here, nullptr, FILE_BEGIN);
     return end.QuadPart;
   }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(Handle(record), &info)) return 0;
-  return static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  // The size alone: the whole handle information also asks the volume for its serial
+  // number, which under Wine costs a millisecond a call, on every input opened.
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(Handle(record), &size)) return 0;
+  return size.QuadPart;
 }
 
 int SetFileRecordTime(FileRecord* record, uint64_t fileTime) {
