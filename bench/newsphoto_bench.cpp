@@ -3,9 +3,13 @@
 //          its file and decoded by ReadIptcNewsphoto;
 //   write: a format-10 RGB write of the same size with the JPEG coding left out (the
 //          encoder hands back ready data of 6 MB a plane), three files.
+//   decode: the read's decoding alone, of the file's bytes held in memory: what a read
+//          costs beyond the page faults where the input is mapped, as the product's
+//          Win32 file layer maps it.
 // bench/newsphoto_vs_cat.sh runs this and times cat and dd bs=1M on the same files; the
-// goal is within 1.2 x of them. Run by hand: newsphoto_bench folder [repeats]; for
-// figures that mean something, build without the sanitizers (-DPLATEWELL_SANITIZE=OFF).
+// goal is within 1.2 x of them. Run by hand: newsphoto_bench folder [repeats [read]],
+// where "read" leaves the write out; for figures that mean something, build without the
+// sanitizers (-DPLATEWELL_SANITIZE=OFF).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +75,20 @@ double TimeRead(const std::string& path) {
   if (ReadIptcNewsphoto(&image, &set, 0) != 1 || image.width != kWidth) std::abort();
   FreeImage(&image);
   DefaultLoadFileSetFunctions().close(&set);
+  return Seconds(start);
+}
+
+// The decoding of a file already in memory.
+double TimeDecode(const Bytes& file, const std::string& path) {
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back(0);
+  const auto start = std::chrono::steady_clock::now();
+  InputFileSet set;
+  OpenMemoryFileSet(&set, file.data(), static_cast<int32_t>(file.size()), name.data());
+  ImageRecord image{};
+  InitImageRecord(&image);
+  if (ReadIptcNewsphoto(&image, &set, 0) != 1 || image.width != kWidth) std::abort();
+  FreeImage(&image);
   return Seconds(start);
 }
 
@@ -160,18 +178,20 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+  const bool readOnly = argc > 3 && std::strcmp(argv[3], "read") == 0;
   const std::string input = folder + "/raw_rgb.IIM";
-  {
-    const Bytes file = RawNewsphoto();
-    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                  static_cast<std::streamsize>(file.size()));
-  }
-  double read = 1e9, write = 1e9;
+  const Bytes file = RawNewsphoto();
+  std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+  double read = 1e9, decode = 1e9, write = 1e9;
   for (int r = 0; r < repeats; ++r) {
     read = std::min(read, TimeRead(input));
-    write = std::min(write, TimeWrite(folder));
+    decode = std::min(decode, TimeDecode(file, input));
+    if (!readOnly) write = std::min(write, TimeWrite(folder));
   }
   std::printf("read  %s: %.4f s\n", input.c_str(), read);
-  std::printf("write %s/written*.IIM (three files, JPEG coding left out): %.4f s\n", folder.c_str(), write);
+  std::printf("decode (the same bytes held in memory): %.4f s\n", decode);
+  if (!readOnly)
+    std::printf("write %s/written*.IIM (three files, JPEG coding left out): %.4f s\n", folder.c_str(), write);
   return 0;
 }

@@ -37,6 +37,8 @@ echo "  dd read:   $dd_read s"
 echo "  dd write:  $dd_write s ($(wc -c <"$folder/written_bytes.bin") bytes, as the three written files)"
 rm -f "$folder/written_bytes.bin" "$folder/copy.bin"
 read_s=$(echo "$ours" | awk '/^read/ { print $(NF-1) }')
+decode_s=$(echo "$ours" | awk '/^decode/ { print $(NF-1) }')
 write_s=$(echo "$ours" | awk '/^write/ { print $(NF-1) }')
-awk -v r="$read_s" -v c="$cat_read" -v d="$dd_read" -v w="$write_s" -v dw="$dd_write" 'BEGIN {
-  printf "ratios (goal: at most 1.2): read %.2f x cat, %.2f x dd; write %.2f x dd\n", r / c, r / d, w / dw }'
+awk -v r="$read_s" -v c="$cat_read" -v d="$dd_read" -v w="$write_s" -v dw="$dd_write" -v k="$decode_s" 'BEGIN {
+  printf "ratios (goal: at most 1.2): read %.2f x cat, %.2f x dd; write %.2f x dd\n", r / c, r / d, w / dw
+  printf "the decoding alone, of bytes held in memory: %.2f x cat\n", k / c }'

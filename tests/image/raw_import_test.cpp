@@ -257,39 +257,43 @@ bool SamePixels(const ImageRecord& a, const ImageRecord& b) {
 
 }  // namespace
 
-// Data in pieces of any size give the image the joined data give, cropped or not.
+// Data in pieces of any size give the image the joined data give, cropped or not. The
+// wider rows let pieces of 17 to 256 bytes end inside a row, in each of the three
+// places within a pixel, as a newsphoto's 256-byte records do.
 TEST(RawImport, ChunkyPiecesBuildWhatTheJoinedDataBuild) {
-  const int32_t w = 29, rows = 11;
-  const std::vector<std::vector<int64_t>> splits = {{1}, {2, 5}, {256}, {3, 1, 300, 7}, {100000}};
-  struct Crop {
-    int32_t valid;
-    double left, top, right, bottom;
-  };
-  for (int32_t components : {1, 3, 4}) {
-    const Bytes data = Counting(static_cast<size_t>(w) * rows * components + 5);
-    for (const Crop& crop : {Crop{0, 0, 0, 0, 0}, Crop{1, 3, 2, 20, 9}, Crop{1, 0, 10, 29, 11}}) {
-      auto init = [&](ImageRecord* r) {
-        InitImageRecord(r);
-        r->cropValid = crop.valid;
-        r->cropLeft = crop.left, r->cropTop = crop.top, r->cropRight = crop.right, r->cropBottom = crop.bottom;
-      };
-      ImageRecord joined{};
-      init(&joined);
-      ASSERT_EQ(ImageFromChunkyBuffer(&joined, data.data(), static_cast<int64_t>(data.size()), 0, w, rows, components) &&
-                    LockImageDib(&joined, 0),
-                1);
-      for (const auto& sizes : splits) {
-        SplitBytes pieces(data, sizes);
-        ImageRecord image{};
-        init(&image);
-        ASSERT_EQ(ImageFromChunkyPieces(&image, &pieces, static_cast<int64_t>(data.size()), w, rows, components) &&
-                      LockImageDib(&image, 0),
-                  1)
-            << components << " " << sizes.size();
-        EXPECT_TRUE(SamePixels(image, joined)) << components << " " << crop.left << " " << sizes.size();
-        Release(&image);
+  for (const int32_t w : {29, 101}) {
+    const int32_t rows = 11;
+    const std::vector<std::vector<int64_t>> splits = {{1}, {2, 5}, {17}, {256}, {47, 256}, {3, 1, 300, 7}, {100000}};
+    struct Crop {
+      int32_t valid;
+      double left, top, right, bottom;
+    };
+    for (int32_t components : {1, 3, 4}) {
+      const Bytes data = Counting(static_cast<size_t>(w) * rows * components + 5);
+      for (const Crop& crop : {Crop{0, 0, 0, 0, 0}, Crop{1, 3, 2, 20, 9}, Crop{1, 0, 10, 29, 11}}) {
+        auto init = [&](ImageRecord* r) {
+          InitImageRecord(r);
+          r->cropValid = crop.valid;
+          r->cropLeft = crop.left, r->cropTop = crop.top, r->cropRight = crop.right, r->cropBottom = crop.bottom;
+        };
+        ImageRecord joined{};
+        init(&joined);
+        ASSERT_EQ(ImageFromChunkyBuffer(&joined, data.data(), static_cast<int64_t>(data.size()), 0, w, rows, components) &&
+                      LockImageDib(&joined, 0),
+                  1);
+        for (const auto& sizes : splits) {
+          SplitBytes pieces(data, sizes);
+          ImageRecord image{};
+          init(&image);
+          ASSERT_EQ(ImageFromChunkyPieces(&image, &pieces, static_cast<int64_t>(data.size()), w, rows, components) &&
+                        LockImageDib(&image, 0),
+                    1)
+              << components << " " << sizes.size();
+          EXPECT_TRUE(SamePixels(image, joined)) << w << " " << components << " " << crop.left << " " << sizes.size();
+          Release(&image);
+        }
+        Release(&joined);
       }
-      Release(&joined);
     }
   }
 }
