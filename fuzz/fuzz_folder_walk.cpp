@@ -46,7 +46,9 @@ class FuzzTree : public DirectoryLister {
       kinds.push_back(listings_ > 200 ? 0 : (control >> 4) & 3);
       at = (at + 3 + length) % size_;
     }
+    std::set<std::string> listed;  // a folder lists each name once
     for (size_t i = 0; i < names.size(); ++i) {
+      if (!listed.insert(names[i]).second) continue;
       const std::string path = std::string(folder) + (std::strlen(folder) && folder[std::strlen(folder) - 1] == '\\' ? "" : "\\") + names[i];
       if (kinds[i] & kEntryReparsePoint) links_.insert(path);
       const DirectoryEntry entry{names[i].c_str(), kinds[i] & 3, static_cast<uint64_t>(data_[i % size_]) << 24, 0};

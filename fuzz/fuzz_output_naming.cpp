@@ -118,8 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(given, path);
   const std::string named = path;
   const std::string base = BaseOf(named);
-  if (static_cast<size_t>(keptChars) > base.size()) std::abort();
-  const std::string tail = base.substr(base.size() - keptChars);
+  // A suffix with a "." of its own ends in what reads as an extension, so the kept
+  // characters may reach past the base: the fitting then keeps the whole base.
+  const size_t keptInBase = static_cast<size_t>(keptChars) < base.size() ? static_cast<size_t>(keptChars) : base.size();
+  if (keptChars < 0 || (keptInBase < static_cast<size_t>(keptChars) && named.find('.') == std::string::npos))
+    std::abort();
+  const std::string tail = base.substr(base.size() - keptInBase);
   if (IsDeviceName(base) && !IsDeviceName(BaseOf(given))) std::abort();
 
   if (FitUniqueFileNameKeeping(path, maxLength, keepEnd, keptChars, nullptr, nullptr)) {
