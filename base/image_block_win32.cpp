@@ -16,8 +16,11 @@ void FreeHeld(void* block) { GlobalFree(static_cast<HGLOBAL>(block)); }
 // A kept block of the size first; when global memory has no room, the kept blocks go
 // back and the allocation is tried once more.
 void* AllocateImageBlock(size_t bytes) {
-  if (void* spare = TakeSpareImageBlock(bytes, nullptr)) {
-    CountGlobalBlockAdded(static_cast<int64_t>(bytes));
+  // A kept block is counted at its own size, as its release will count it: it may be
+  // a little larger than asked.
+  size_t held = 0;
+  if (void* spare = TakeSpareImageBlock(bytes, &held)) {
+    CountGlobalBlockAdded(static_cast<int64_t>(held));
     return spare;
   }
   void* block = AllocateGlobalBlock(GMEM_MOVEABLE, bytes);
